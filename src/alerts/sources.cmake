@@ -1,0 +1,1 @@
+# Sources of src/alerts (none yet).

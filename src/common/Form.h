@@ -1,0 +1,105 @@
+#pragma once
+
+// A window of the program with the life of a toolkit form: one default instance per window class,
+// loaded at its first use (running Form_Load in the middle of the caller), shown and hidden by code,
+// unloaded by its close box or Unload() and loaded afresh at the next use. Form_Activate runs when the
+// window becomes the program's active window, but not when focus comes back to it from the program's own
+// message boxes, menus or dialogs. Geometry is in twips (15 twips per pixel at 96 dpi).
+
+#include <QWidget>
+#include <functional>
+
+namespace wl {
+
+namespace unloadmode {
+inline constexpr int FormControlMenu = 0; // close box, window menu
+inline constexpr int FormCode = 1;        // Unload statement
+inline constexpr int AppWindows = 2;      // the desktop session ends
+inline constexpr int AppTaskManager = 3;
+} // namespace unloadmode
+
+namespace pointer {
+inline constexpr int Default = 0;
+inline constexpr int Hourglass = 11;
+} // namespace pointer
+
+inline constexpr int TwipsPerPixel = 15;
+
+class Form : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form)
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Modeless show: the window becomes visible and the program's active window.
+    void Show();
+    void Hide();
+    // Asks Form_QueryUnload and Form_Unload; false when one of them cancelled.
+    bool Unload(int mode = unloadmode::FormCode);
+    bool Visible() const { return isVisible(); }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+
+    // The window that was last made the program's active window (null when none or it was hidden).
+    static Form* activeForm();
+    // Runs the activation rule for this window; called by Show() and by the toolkit's activation event.
+    void becameActive();
+
+    // Used by DefaultInstance.
+    void load();
+    void setUnloadHook(std::function<void()> hook) { m_unloadHook = std::move(hook); }
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(bool& /*cancel*/, int /*unloadMode*/) {}
+    virtual void Form_Unload(bool& /*cancel*/) {}
+
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    std::function<void()> m_unloadHook;
+    int m_mousePointer = pointer::Default;
+    bool m_unloaded = false;
+};
+
+// The default instance of a window class T (derived from Form).
+template <class T>
+class DefaultInstance {
+public:
+    static T& get()
+    {
+        if (!s_instance) {
+            s_instance = new T();
+            s_instance->setUnloadHook([] { s_instance = nullptr; });
+            s_instance->load();
+        }
+        return *s_instance;
+    }
+    static bool isLoaded() { return s_instance != nullptr; }
+    static T* ifLoaded() { return s_instance; }
+    // Drops the instance without asking it (end of the program, end of a test).
+    static void destroy()
+    {
+        delete s_instance;
+        s_instance = nullptr;
+    }
+
+private:
+    static inline T* s_instance = nullptr;
+};
+
+} // namespace wl

@@ -1,0 +1,1 @@
+# Sources of src/console (none yet).

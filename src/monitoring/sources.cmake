@@ -1,0 +1,1 @@
+# Sources of src/monitoring (none yet).

@@ -1,0 +1,18 @@
+#pragma once
+
+// ShellExecuteA: open a document or start a program as the shell's associations decide.
+
+#include <string>
+
+namespace wl::platform {
+
+class IShell {
+public:
+    virtual ~IShell() = default;
+    // Result greater than 32 is success; 32 or less is the error code (SE_ERR_*, 0 for out of resources).
+    // The file is one argument: it is never split at blanks nor passed through a command interpreter.
+    virtual int ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
+                              const std::string& directory, int showCommand) = 0;
+};
+
+} // namespace wl::platform

@@ -1,0 +1,1 @@
+# Scripted test platform, standard C++ parts

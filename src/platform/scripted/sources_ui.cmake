@@ -1,0 +1,1 @@
+# Scripted test platform, window-side parts

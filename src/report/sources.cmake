@@ -1,0 +1,1 @@
+# Sources of src/report (none yet).

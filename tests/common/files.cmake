@@ -1,0 +1,1 @@
+# data folder, text files and settings tests
