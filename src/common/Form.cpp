@@ -3,12 +3,33 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPointer>
+#include <vector>
 
 namespace wl {
 
 namespace {
 QPointer<Form> g_activeForm;
+
+std::vector<void (*)()>& defaultInstances()
+{
+    static std::vector<void (*)()> all;
+    return all;
+}
 } // namespace
+
+void registerDefaultInstance(void (*destroy)())
+{
+    defaultInstances().push_back(destroy);
+}
+
+void destroyAllDefaultInstances()
+{
+    // Newest first: a window loaded by another goes before it.
+    const auto& all = defaultInstances();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        (*it)();
+    g_activeForm = nullptr;
+}
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
 {

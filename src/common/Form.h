@@ -76,6 +76,10 @@ private:
     bool m_unloaded = false;
 };
 
+// Drops every loaded default instance (end of the program, end of a test).
+void destroyAllDefaultInstances();
+void registerDefaultInstance(void (*destroy)());
+
 // The default instance of a window class T (derived from Form).
 template <class T>
 class DefaultInstance {
@@ -83,6 +87,8 @@ public:
     static T& get()
     {
         if (!s_instance) {
+            static const bool registered = (registerDefaultInstance(&DefaultInstance::destroy), true);
+            (void)registered;
             s_instance = new T();
             s_instance->setUnloadHook([] { s_instance = nullptr; });
             s_instance->load();

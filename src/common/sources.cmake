@@ -1,8 +1,40 @@
 target_sources(wardline_lib PRIVATE
+    common/ActionResults.h
+    common/ActionText.cpp
+    common/ActionText.h
+    common/Ansi.cpp
+    common/Ansi.h
+    common/CheckContext.h
+    common/ComboBox.cpp
+    common/ComboBox.h
+    common/ConsoleState.h
+    common/DataFolder.cpp
+    common/DataFolder.h
+    common/FileResult.h
     common/Form.cpp
     common/Form.h
+    common/Globals.cpp
+    common/Globals.h
+    common/ImageList.h
+    common/ListBox.cpp
+    common/ListBox.h
+    common/ListView.cpp
+    common/ListView.h
+    common/MailSettings.h
+    common/NumberText.cpp
+    common/NumberText.h
+    common/ReportState.h
+    common/ServerFilePath.cpp
+    common/ServerFilePath.h
+    common/SettingsFile.cpp
+    common/SettingsFile.h
+    common/SettingsValues.h
+    common/StateText.cpp
+    common/StateText.h
     common/TextBox.cpp
     common/TextBox.h
-    common/WindowTimer.cpp
-    common/WindowTimer.h
+    common/TextFiles.cpp
+    common/TextFiles.h
+    common/Val.cpp
+    common/Val.h
 )

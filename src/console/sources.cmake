@@ -1,1 +1,21 @@
-# Sources of src/console (none yet).
+target_sources(wardline_lib PRIVATE
+    console/Dialog1.cpp
+    console/Dialog1.h
+    console/Form1.cpp
+    console/Form1.h
+    console/Form1Menus.cpp
+    console/Form1Ping.cpp
+    console/Form1Servers.cpp
+    console/Form1Services.cpp
+    console/Form1Startup.cpp
+    console/Form5.cpp
+    console/Form5.h
+    console/Module1.cpp
+    console/Module1.h
+    console/Module4.cpp
+    console/Module4.h
+    console/ServiceImages.cpp
+    console/ServiceImages.h
+    console/ShellErrorText.cpp
+    console/ShellErrorText.h
+)

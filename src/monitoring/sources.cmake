@@ -1,1 +1,12 @@
-# Sources of src/monitoring (none yet).
+target_sources(wardline_lib PRIVATE
+    monitoring/CheckLinks.cpp
+    monitoring/DateText.cpp
+    monitoring/Form1Monitoring.cpp
+    monitoring/Form2.cpp
+    monitoring/IntervalLabel.cpp
+    monitoring/IntervalSpinner.cpp
+    monitoring/JobLogLine.cpp
+    monitoring/ServerFile.cpp
+    monitoring/ServiceRecord.cpp
+    monitoring/TraversalGuard.cpp
+)

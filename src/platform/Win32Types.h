@@ -14,6 +14,7 @@ inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr std::uint32_t ERROR_NOT_SUPPORTED = 50;
 inline constexpr std::uint32_t ERROR_BAD_NETPATH = 53;
+inline constexpr std::uint32_t ERROR_BAD_NET_NAME = 67;
 inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr std::uint32_t ERROR_INVALID_NAME = 123;
@@ -45,8 +46,13 @@ inline constexpr std::uint32_t SERVICE_QUERY_STATUS = 0x0004;
 inline constexpr std::uint32_t SERVICE_ENUMERATE_DEPENDENTS = 0x0008;
 inline constexpr std::uint32_t SERVICE_START = 0x0010;
 inline constexpr std::uint32_t SERVICE_STOP = 0x0020;
+inline constexpr std::uint32_t SERVICE_PAUSE_CONTINUE = 0x0040;
+inline constexpr std::uint32_t SERVICE_INTERROGATE = 0x0080;
 inline constexpr std::uint32_t SERVICE_ALL_ACCESS = 0xF01FF;
 inline constexpr std::uint32_t GENERIC_READ = 0x80000000;
+inline constexpr std::uint32_t GENERIC_WRITE = 0x40000000;
+inline constexpr std::uint32_t GENERIC_EXECUTE = 0x20000000;
+inline constexpr std::uint32_t GENERIC_ALL = 0x10000000;
 
 // Service types and state filters.
 inline constexpr std::uint32_t SERVICE_WIN32_OWN_PROCESS = 0x10;
@@ -91,6 +97,7 @@ inline constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
 
 // ICMP echo status codes.
 inline constexpr std::uint32_t IP_SUCCESS = 0;
+inline constexpr std::uint32_t IP_BUF_TOO_SMALL = 11001;
 inline constexpr std::uint32_t IP_DEST_NET_UNREACHABLE = 11002;
 inline constexpr std::uint32_t IP_DEST_HOST_UNREACHABLE = 11003;
 inline constexpr std::uint32_t IP_DEST_PROT_UNREACHABLE = 11004;

@@ -1,1 +1,4 @@
-# Sources of src/report (none yet).
+target_sources(wardline_lib PRIVATE
+    report/Form9.cpp
+    report/Form9.h
+)

@@ -1,1 +1,10 @@
 # data folder, text files and settings tests
+add_executable(wardline_files_test
+    DataFolderTest.cpp
+    FileFixture.h
+    SettingsFileTest.cpp
+    SharedTextsTest.cpp
+    TextFilesTest.cpp
+)
+target_link_libraries(wardline_files_test PRIVATE wardline_lib wardline_test_main)
+gtest_discover_tests(wardline_files_test DISCOVERY_MODE PRE_TEST)

@@ -1,1 +1,3 @@
-# window mechanism tests
+add_executable(common_forms_tests FormTest.cpp)
+target_link_libraries(common_forms_tests PRIVATE wardline_lib wardline_test_main)
+gtest_discover_tests(common_forms_tests DISCOVERY_MODE PRE_TEST)

@@ -1,1 +1,29 @@
-# Simulated network model (standard C++ only): target_sources(wardline_platform_core ...) 
+# Simulated network model (standard C++ only)
+target_sources(wardline_platform_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DemoNetwork.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DemoNetwork.h
+    ${CMAKE_CURRENT_LIST_DIR}/Ipv4Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Ipv4Text.h
+    ${CMAKE_CURRENT_LIST_DIR}/NetworkDescription.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimIcmpEcho.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimIcmpEcho.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimMapi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimMapi.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimMapiSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimMapiSession.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimMessenger.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimMessenger.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimNames.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimNetConnections.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimNetConnections.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimNetworkBrowser.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimServiceControlManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimServiceControlManager.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimSystemInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimSystemInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimulatedNetwork.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimulatedNetwork.h
+    ${CMAKE_CURRENT_LIST_DIR}/SimulatedPlatform.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimulatedPlatform.h
+)

@@ -1,4 +1,4 @@
-#include "common/WindowTimer.h"
+#include "platform/ui/WindowTimer.h"
 
 #include "platform/Platform.h"
 

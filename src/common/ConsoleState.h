@@ -1,0 +1,29 @@
+#pragma once
+
+// Program-wide state of the main window and its operations.
+
+#include <QString>
+#include <cstdint>
+
+namespace wl {
+
+struct ConsoleState {
+    QString datapath; // the data folder, copied from the main window's Text7 before a path is built
+    QString currentserver;
+    QString localcomputer;
+    bool showallservices = true; // the last list button pressed was "Show all Services"
+    int selectedserviceitem = 0; // the services-pane row (1-based) last clicked or jumped to; 0 for none
+    QString selecteditemtext;    // the display name of the services-pane row last refreshed
+    bool editmode = false;
+    QString scaninterval; // the scan interval as text
+    QString liveinterval; // the interval in force for the scheduler, shown by the setup window's Form2.Label5
+    bool checknowrunning = false;
+    std::int64_t ticknow = 0;     // the scheduler's current tick, local milliseconds (platform clock)
+    bool serverreachable = false; // the server the scheduled traversal visits answered its ping
+    QString lastpingresult;
+    bool traymenuopen = false; // the tray menu is open and watched
+    bool listingfailed = false;
+    bool netsendtest = false;
+};
+
+} // namespace wl

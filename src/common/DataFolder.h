@@ -1,0 +1,44 @@
+#pragma once
+
+// The folder of all the program's files. Start-up puts it into the main window's hidden Text7, and each
+// file user copies that into datapath right before building a path. File names are found without regard
+// to letter case, as on Windows.
+
+#include <QString>
+
+namespace wl {
+
+// The names of the program's own files in the folder.
+namespace datafile {
+inline constexpr char Settings[] = "Settings";
+inline constexpr char Computerlist[] = "Computerlist";
+inline constexpr char Computers[] = "Computers";
+inline constexpr char Interval[] = "Interval";
+inline constexpr char JobsLog[] = "Jobs.log";
+inline constexpr char MailProfile[] = "MailProfile";
+inline constexpr char SMTPServer[] = "SMTPServer";
+inline constexpr char AutoExport[] = "AutoExport.txt";
+inline constexpr char SimulatedNetwork[] = "SimulatedNetwork.json";
+} // namespace datafile
+
+class DataFolder final {
+public:
+    DataFolder() = delete;
+
+    static constexpr QChar separator = u'/';
+
+    // The folder that holds the program's executable.
+    static QString programFolder();
+    // Puts the program's folder elsewhere (tests run the program in a folder of their own); empty restores it.
+    static void setProgramFolder(const QString& folder);
+
+    // datapath, the separator and the file name. An entry of the folder whose name matches fileName
+    // ignoring case is used under its own spelling; when none exists the name is kept as given.
+    static QString path(const QString& fileName);
+
+    // The same lookup in any folder. An exact match wins over one that differs in case only; among
+    // several of those, the first in name order.
+    static QString resolve(const QString& folder, const QString& fileName);
+};
+
+} // namespace wl

@@ -1,0 +1,206 @@
+#include "common/ListView.h"
+
+#include "common/Form.h"
+#include "common/ImageList.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace wl {
+
+namespace {
+constexpr int IconRole = Qt::UserRole + 1;
+constexpr int GhostRole = Qt::UserRole + 2;
+
+int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int vbShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+} // namespace
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setColumnCount(0);
+    header()->setStretchLastSection(false);
+}
+
+void ListView::addColumn(const QString& caption, int widthTwips)
+{
+    const int column = QTreeWidget::columnCount();
+    setColumnCount(column + 1);
+    headerItem()->setText(column, caption);
+    setColumnWidth(column, widthTwips / TwipsPerPixel);
+}
+
+QTreeWidgetItem* ListView::row(int index) const
+{
+    return index >= 1 && index <= count() ? topLevelItem(index - 1) : nullptr;
+}
+
+int ListView::addItem(const QString& text, int smallIcon)
+{
+    if (QTreeWidget::columnCount() == 0)
+        setColumnCount(1);
+    auto* item = new QTreeWidgetItem(this);
+    item->setText(0, text);
+    const int index = count();
+    setSmallIcon(index, smallIcon);
+    return index;
+}
+
+void ListView::removeItem(int index)
+{
+    delete row(index);
+}
+
+void ListView::clearRows()
+{
+    QTreeWidget::clear();
+}
+
+QString ListView::text(int index) const
+{
+    auto* r = row(index);
+    return r ? r->text(0) : QString();
+}
+
+void ListView::setText(int index, const QString& text)
+{
+    if (auto* r = row(index))
+        r->setText(0, text);
+}
+
+int ListView::smallIcon(int index) const
+{
+    auto* r = row(index);
+    return r ? r->data(0, IconRole).toInt() : 0;
+}
+
+void ListView::setSmallIcon(int index, int icon)
+{
+    auto* r = row(index);
+    if (!r)
+        return;
+    r->setData(0, IconRole, icon);
+    QIcon pic = m_images ? m_images->icon(icon) : QIcon();
+    if (ghosted(index) && !pic.isNull())
+        pic = QIcon(pic.pixmap(16, 16, QIcon::Disabled));
+    r->setIcon(0, pic);
+}
+
+bool ListView::ghosted(int index) const
+{
+    auto* r = row(index);
+    return r && r->data(0, GhostRole).toBool();
+}
+
+void ListView::setGhosted(int index, bool ghosted)
+{
+    auto* r = row(index);
+    if (!r)
+        return;
+    r->setData(0, GhostRole, ghosted);
+    r->setForeground(0, ghosted ? palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+    setSmallIcon(index, smallIcon(index));
+}
+
+QString ListView::subItem(int index, int sub) const
+{
+    auto* r = row(index);
+    return r ? r->text(sub) : QString();
+}
+
+void ListView::setSubItem(int index, int sub, const QString& text)
+{
+    if (auto* r = row(index))
+        r->setText(sub, text);
+}
+
+QColor ListView::subItemColor(int index, int sub) const
+{
+    auto* r = row(index);
+    return r ? r->foreground(sub).color() : QColor();
+}
+
+void ListView::setSubItemColor(int index, int sub, const QColor& color)
+{
+    if (auto* r = row(index))
+        r->setForeground(sub, color);
+}
+
+int ListView::findItem(const QString& text) const
+{
+    for (int i = 1; i <= count(); ++i) {
+        if (this->text(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return 0;
+}
+
+int ListView::selectedIndex() const
+{
+    auto* current = currentItem();
+    return current ? indexOfTopLevelItem(current) + 1 : 0;
+}
+
+bool ListView::isSelected(int index) const
+{
+    auto* r = row(index);
+    return r && r->isSelected();
+}
+
+void ListView::selectItem(int index)
+{
+    auto* r = row(index);
+    if (!r)
+        return;
+    setCurrentItem(r);
+    r->setSelected(true);
+    scrollToItem(r);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    m_pressed = true;
+    if (MouseDown) {
+        const QPoint p = event->position().toPoint();
+        MouseDown(vbButton(event->button()), vbShift(event->modifiers()), p.x() * TwipsPerPixel,
+                  p.y() * TwipsPerPixel);
+    }
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (wasPressed && event->button() == Qt::LeftButton && Click)
+        Click();
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && DblClick)
+        DblClick();
+}
+
+} // namespace wl

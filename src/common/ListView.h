@@ -1,0 +1,68 @@
+#pragma once
+
+// A list view in report view: rows with a text, a small image from an image list, sub-items with their own
+// colours, and a ghosted (dimmed) mark. Rows are addressed by a 1-based index; 0 means "no row". The
+// selected row is the view's current row; it may exist without being selected (isSelected()).
+// Mouse-down reports the button after the view has moved its selection; click follows on release.
+
+#include <QColor>
+#include <QTreeWidget>
+#include <functional>
+
+namespace wl {
+
+class ImageList;
+
+class ListView final : public QTreeWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListView)
+
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    void setImageList(const ImageList* images) { m_images = images; }
+    // Adds a column header of the given width in twips.
+    void addColumn(const QString& caption, int widthTwips);
+    int columnCount() const { return QTreeWidget::columnCount(); }
+    void setHeaderHidden(bool hidden) { QTreeWidget::setHeaderHidden(hidden); }
+
+    int count() const { return topLevelItemCount(); }
+    // Adds a row at the end and returns its index.
+    int addItem(const QString& text, int smallIcon = 0);
+    void removeItem(int index);
+    void clearRows();
+
+    QString text(int index) const;
+    void setText(int index, const QString& text);
+    int smallIcon(int index) const;
+    void setSmallIcon(int index, int icon);
+    bool ghosted(int index) const;
+    void setGhosted(int index, bool ghosted);
+    QString subItem(int index, int sub) const;
+    void setSubItem(int index, int sub, const QString& text);
+    QColor subItemColor(int index, int sub) const;
+    void setSubItemColor(int index, int sub, const QColor& color);
+
+    // The first row whose whole text equals text, ignoring letter case; 0 when none.
+    int findItem(const QString& text) const;
+    // The current row (0 when none) and whether it is selected.
+    int selectedIndex() const;
+    bool isSelected(int index) const;
+    void selectItem(int index);
+
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+    std::function<void(int button, int shift, int x, int y)> MouseDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QTreeWidgetItem* row(int index) const;
+    const ImageList* m_images = nullptr;
+    bool m_pressed = false;
+};
+
+} // namespace wl

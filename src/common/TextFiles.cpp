@@ -1,0 +1,184 @@
+#include "common/TextFiles.h"
+
+#include "common/Ansi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace wl {
+
+namespace {
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+QString errorDescription(int number)
+{
+    switch (number) {
+    case fileerror::FileNotFound:
+        return QStringLiteral("File not found");
+    case fileerror::DiskFull:
+        return QStringLiteral("Disk full");
+    case fileerror::PermissionDenied:
+        return QStringLiteral("Permission denied");
+    case fileerror::PathFileAccess:
+        return QStringLiteral("Path/File access error");
+    case fileerror::PathNotFound:
+        return QStringLiteral("Path not found");
+    default:
+        return {};
+    }
+}
+
+// The automation object's error for a failed open or write of path: a missing folder is "Path not
+// found", a folder in the file's place or a refused access "Permission denied", a full disk "Disk full",
+// anything else "Path/File access error".
+FileResult writeFailure(const QString& path, QFileDevice::FileError error)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return FileResult::failure(fileerror::PathNotFound);
+    if (info.isDir() || error == QFileDevice::PermissionsError)
+        return FileResult::failure(fileerror::PermissionDenied);
+    if (error == QFileDevice::ResourceError)
+        return FileResult::failure(fileerror::DiskFull);
+    return FileResult::failure(fileerror::PathFileAccess);
+}
+
+FileResult replaceContent(const QString& path, const QByteArray& content)
+{
+    if (QFileInfo(path).isDir())
+        return writeFailure(path, QFileDevice::OpenError);
+    // Unbuffered, so that a short write (full disk, size limit) shows in write()'s result: a buffered
+    // QSaveFile can lose a failed flush and commit a truncated file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeFailure(path, file.error());
+    if (file.write(content) != content.size() || file.error() != QFileDevice::NoError) {
+        const QFileDevice::FileError error = file.error();
+        file.cancelWriting();
+        return writeFailure(path, error);
+    }
+    if (!file.commit())
+        return writeFailure(path, file.error());
+    return {};
+}
+
+// Splits at CR LF, lone LF and lone CR. The text after the last break is a line only when withTail is set
+// and it is not empty.
+QStringList splitLines(const QByteArray& bytes, bool withTail)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(fromAnsi(bytes.mid(start, i - start)));
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (withTail && start < bytes.size())
+        lines.append(fromAnsi(bytes.mid(start)));
+    return lines;
+}
+
+std::optional<QByteArray> readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+FileResult FileResult::failure(int number)
+{
+    return FileResult{number, errorDescription(number)};
+}
+
+FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
+{
+    QByteArray content;
+    for (const QString& line : lines) {
+        content += toAnsi(line);
+        content += kLineEnd;
+    }
+    return replaceContent(path, content);
+}
+
+FileResult TextFiles::appendLine(const QString& path, const QString& line)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileResult::failure(info.absoluteDir().exists() ? fileerror::FileNotFound : fileerror::PathNotFound);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return QFileInfo::exists(path) ? writeFailure(path, file.error())
+                                       : FileResult::failure(fileerror::FileNotFound);
+    const QByteArray bytes = toAnsi(line) + kLineEnd;
+    const bool written = file.write(bytes) == bytes.size() && file.error() == QFileDevice::NoError;
+    const QFileDevice::FileError error = file.error();
+    file.close();
+    if (!written)
+        return writeFailure(path, error);
+    return {};
+}
+
+QStringList TextFiles::readAllLines(const QString& path)
+{
+    const std::optional<QByteArray> bytes = readWhole(path);
+    if (!bytes)
+        return {};
+    return splitLines(*bytes, false);
+}
+
+LinesRead TextFiles::readLines(const QString& path, int count)
+{
+    LinesRead result;
+    if (count <= 0)
+        return result;
+    const std::optional<QByteArray> bytes = readWhole(path);
+    if (!bytes) {
+        result.endedEarly = true;
+        return result;
+    }
+    result.lines = splitLines(*bytes, true);
+    if (result.lines.size() > count)
+        result.lines.resize(count);
+    result.endedEarly = result.lines.size() < count;
+    return result;
+}
+
+bool TextFiles::exists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+FileResult TextFiles::createEmpty(const QString& path)
+{
+    return replaceContent(path, {});
+}
+
+FileResult TextFiles::remove(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return FileResult::failure(info.absoluteDir().exists() ? fileerror::FileNotFound : fileerror::PathNotFound);
+    if (!QFile::remove(path))
+        return FileResult::failure(fileerror::PermissionDenied);
+    return {};
+}
+
+std::optional<qint64> TextFiles::size(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+}
+
+} // namespace wl

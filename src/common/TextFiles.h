@@ -1,0 +1,49 @@
+#pragma once
+
+// The ways the program works with its text files: ANSI text, every line written followed by CR LF.
+//
+// Reading takes CR LF, a lone LF and a lone CR each as one line break.
+
+#include "common/FileResult.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace wl {
+
+struct LinesRead {
+    QStringList lines;
+    // The file ended (or could not be opened) before the number of lines asked for was read.
+    bool endedEarly = false;
+};
+
+class TextFiles final {
+public:
+    TextFiles() = delete;
+
+    // Replaces the whole file with the lines, each followed by CR LF. The new content goes to a temporary
+    // file in the same folder that then takes the old file's place, so a failure leaves the old file as it
+    // was.
+    static FileResult rewrite(const QString& path, const QStringList& lines);
+
+    // Appends one line and CR LF, opening and closing the file for it. Fails when the file is missing:
+    // the file is not created.
+    static FileResult appendLine(const QString& path, const QString& line);
+
+    // Every line that ends with a line break, in order. A last line without a line break is not read; an
+    // empty, missing or unreadable file gives no lines.
+    static QStringList readAllLines(const QString& path);
+
+    // Up to count lines from the start, read one by one: here a last line without a line break is read.
+    static LinesRead readLines(const QString& path, int count);
+
+    // True for a file; false for a folder or nothing.
+    static bool exists(const QString& path);
+    // Creates the file empty, replacing an existing one.
+    static FileResult createEmpty(const QString& path);
+    static FileResult remove(const QString& path);
+    // Size in bytes; none when there is no such file.
+    static std::optional<qint64> size(const QString& path);
+};
+
+} // namespace wl

@@ -1,0 +1,584 @@
+#include "console/Form1.h"
+
+#include "alerts/Form4.h"
+#include "alerts/Module3.h"
+#include "common/ActionText.h"
+#include "common/Ansi.h"
+#include "common/DataFolder.h"
+#include "common/Globals.h"
+#include "common/ServerFilePath.h"
+#include "common/StateText.h"
+#include "common/TextFiles.h"
+#include "common/Val.h"
+#include "monitoring/CheckLinks.h"
+#include "monitoring/DateText.h"
+#include "monitoring/Form2.h"
+#include "monitoring/JobLogLine.h"
+#include "monitoring/ServerFile.h"
+#include "monitoring/TraversalGuard.h"
+#include "platform/Platform.h"
+#include "platform/Win32Types.h"
+#include "report/Form9.h"
+
+#include <QFileInfo>
+#include <array>
+#include <cmath>
+
+namespace wl {
+
+namespace {
+
+using Slots = std::array<QString, ServiceRecord::SlotCount>;
+
+constexpr char NoServicesText[] =
+    "There are no Services to be monitored,  please configure Services to be monitored !    ";
+constexpr char AllServicesCaption[] = "All Services to be monitored :";
+constexpr char FailedServicesCaption[] = "Failed Services :";
+constexpr char IntervalInTurn[] = "Interval in turn";
+constexpr char OnComputer[] = "On Computer :  ";
+constexpr char ServerNotAvailable[] = "Error Server not Available";
+constexpr char Running[] = "Running";
+
+// The immediate check words its refusals with one blank after the period.
+constexpr char ImmediateOpenManagerFailed[] = "Open Service Manager failed. Error  ";
+constexpr char ImmediateOpenServiceFailed[] = "Open Service failed. Error  ";
+constexpr char ImmediateQueryStatusFailed[] = "Query Service Status failed. Error  ";
+
+const QColor Red(255, 0, 0);
+const QColor Green(0, 255, 0);
+
+platform::Platform& pf()
+{
+    return platform::platform();
+}
+
+QString dataFile(Form1& f, const char* name)
+{
+    globals().console.datapath = f.Text7->Text();
+    return DataFolder::path(QString::fromLatin1(name));
+}
+
+void ensureJobsLog(Form1& f)
+{
+    const QString path = dataFile(f, datafile::JobsLog);
+    if (!TextFiles::exists(path))
+        TextFiles::createEmpty(path);
+}
+
+// The background of the pop-up's log-size label by the size of Jobs.log; the size when the file is there.
+std::optional<qint64> colourLogSize(Form1& f)
+{
+    const std::optional<qint64> size = TextFiles::size(dataFile(f, datafile::JobsLog));
+    if (size)
+        Form4::get().setLabel3BackColor(Form4::logSizeColor(*size));
+    return size;
+}
+
+// The records of a server's file, in order; none when the file is missing or the name makes no file name.
+std::vector<ServiceRecord> serverRecords(Form1& f, const QString& server)
+{
+    globals().console.datapath = f.Text7->Text();
+    const std::optional<QString> path = serverFilePath(server);
+    if (!path)
+        return {};
+    return ServerFile::records(TextFiles::readAllLines(*path));
+}
+
+void takeRecord(const ServiceRecord& record)
+{
+    CheckContext& c = globals().check;
+    c.checkservicekey = record.keyName;
+    c.action1 = record.actions[0];
+    c.action2 = record.actions[1];
+    c.action3 = record.actions[2];
+    c.action4 = record.actions[3];
+    c.action5 = record.actions[4];
+}
+
+Slots currentSlots()
+{
+    const CheckContext& c = globals().check;
+    return {c.action1, c.action2, c.action3, c.action4, c.action5};
+}
+
+// Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled.
+void refillMonitored(const QStringList& servers)
+{
+    ListBox* monitored = Form2::get().List3;
+    monitored->Clear();
+    for (const QString& server : servers)
+        monitored->AddItem(server);
+}
+
+// One query of a service's state: the current-state code, or the failed call's error text and code.
+struct StateQuery {
+    bool ok = false;
+    std::uint32_t state = 0;
+    int failedCall = 0; // 1 manager, 2 service, 3 status
+    std::uint32_t error = 0;
+};
+
+StateQuery queryState(const QString& server, const QString& service)
+{
+    platform::IServiceControlManager& scm = *pf().sys.scm;
+    StateQuery q;
+    platform::ScHandle manager = 0;
+    platform::ScHandle handle = 0;
+    q.error = scm.OpenSCManagerA(toAnsi(server).toStdString(), win32::SC_MANAGER_CONNECT, manager);
+    if (q.error != win32::ERROR_SUCCESS) {
+        q.failedCall = 1;
+    } else {
+        q.error = scm.OpenServiceA(manager, toAnsi(service).toStdString(), win32::GENERIC_READ, handle);
+        if (q.error != win32::ERROR_SUCCESS) {
+            q.failedCall = 2;
+        } else {
+            platform::ServiceStatus status;
+            q.error = scm.QueryServiceStatus(handle, status);
+            if (q.error != win32::ERROR_SUCCESS) {
+                q.failedCall = 3;
+            } else {
+                q.ok = true;
+                q.state = status.currentState;
+            }
+        }
+    }
+    if (handle != 0)
+        scm.CloseServiceHandle(handle);
+    if (manager != 0)
+        scm.CloseServiceHandle(manager);
+    return q;
+}
+
+// Keeps the check context of the check in progress: whatever runs where the check lets other handlers
+// run, the check goes on with the context it had, and the actions see the check they belong to.
+class ContextKeeper final {
+public:
+    ContextKeeper() : m_saved(globals().check) {}
+
+    // After a point where other handlers ran: the context as the check left it.
+    void restore() const { globals().check = m_saved; }
+
+    // After an action: the context of the check, with what the actions themselves leave in it (the last
+    // error and the arguments cut from the slots).
+    void restoreAfterAction() const
+    {
+        CheckContext& c = globals().check;
+        c.checkserver = m_saved.checkserver;
+        c.checkservicekey = m_saved.checkservicekey;
+        c.checkstate = m_saved.checkstate;
+        c.action1 = m_saved.action1;
+        c.action2 = m_saved.action2;
+        c.action3 = m_saved.action3;
+        c.action4 = m_saved.action4;
+        c.action5 = m_saved.action5;
+    }
+
+private:
+    CheckContext m_saved;
+};
+
+// Lets pending window messages run, then puts the check's context back.
+void letMessagesRun(const ContextKeeper& keeper)
+{
+    pf().ui.events->DoEvents();
+    keeper.restore();
+}
+
+bool isWholeSlot(const QString& slot, const char* action)
+{
+    return slot.trimmed().compare(QLatin1String(action), Qt::CaseInsensitive) == 0;
+}
+
+bool slotBegins(const QString& slot, const char* prefix)
+{
+    return slot.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
+
+void addFailureRow(const QString& date, const QString& time, const QString& server, const QString& service,
+                   const QString& state, const QString& actions, bool red)
+{
+    ListView* rows = Form4::get().ListView1;
+    const int row = rows->addItem(date);
+    if (rows->columnCount() < 6)
+        rows->addColumn(QStringLiteral("Action:"), 3950);
+    rows->setSubItem(row, 1, time);
+    rows->setSubItem(row, 2, server);
+    rows->setSubItem(row, 3, service);
+    rows->setSubItem(row, 4, state);
+    rows->setSubItem(row, 5, actions);
+    if (red) {
+        for (int sub = 2; sub <= 4; ++sub)
+            rows->setSubItemColor(row, sub, Red);
+    }
+}
+
+void addReportRow(const QString& server, const QString& service, const QString& state, const QString& actions,
+                  const QColor& colour)
+{
+    ListView* rows = checkLinks().reportRows;
+    if (!rows)
+        return;
+    const std::int64_t now = DateText::now();
+    const int row = rows->addItem(DateText::date(now));
+    rows->setSubItem(row, 1, DateText::time(now));
+    rows->setSubItem(row, 2, server);
+    rows->setSubItem(row, 3, service);
+    rows->setSubItem(row, 4, state);
+    rows->setSubItem(row, 5, actions);
+    rows->setSubItem(row, 6, QStringLiteral(" "));
+    for (int sub = 2; sub <= 4; ++sub)
+        rows->setSubItemColor(row, sub, colour);
+}
+
+} // namespace
+
+void Form1::lookinfile(QString server)
+{
+    const std::optional<QString> path = serverFilePath(server);
+    if (!path || !TextFiles::exists(*path))
+        return;
+    // A file that cannot be read is left as it is rather than replaced by the bare template.
+    if (!QFileInfo(*path).isReadable())
+        return;
+    TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::readAllLines(*path)));
+}
+
+void Form1::Timer5_Timer()
+{
+    ConsoleState& c = globals().console;
+    c.ticknow = DateText::now();
+    // While a traversal runs the scan waits; the first tick after it ends starts it.
+    if (TraversalGuard::running())
+        return;
+    const std::optional<std::int64_t> next = DateText::parseDateTime(nextscantime);
+    if (next && *next > c.ticknow)
+        return;
+    checkintervall(c.liveinterval);
+}
+
+void Form1::checkintervall(QString period)
+{
+    if (TraversalGuard::running())
+        return;
+    // Never less than a minute ahead: an interval of 0 or one that is no number would rerun every check and
+    // every action at each tick.
+    double minutes = val(period);
+    if (!(minutes >= 1.0))
+        minutes = 1.0;
+    const std::int64_t now = DateText::now();
+    const double ahead = minutes * 60000.0;
+    const std::int64_t latest = DateText::latest();
+    const std::int64_t next =
+        ahead >= static_cast<double>(latest - now) ? latest : now + static_cast<std::int64_t>(std::llround(ahead));
+    nextscantime = DateText::dateTime(next);
+    Form4::get().Label1->setText(QStringLiteral("Next scan at :  ") + nextscantime);
+    setMousePointer(pointer::Default);
+    Command9->setEnabled(true);
+    mnuChecknow->setEnabled(true);
+    trigger();
+}
+
+void Form1::trigger()
+{
+    if (TraversalGuard::running())
+        return;
+    TraversalGuard guard;
+
+    {
+        Form4& popup = Form4::get();
+        if (popup.Label2->text() == QLatin1String(AllServicesCaption)) {
+            popup.Text1->setText(QString());
+            popup.ListView1->clearRows();
+        }
+        popup.Label2->setText(QString::fromLatin1(FailedServicesCaption));
+    }
+
+    const QStringList servers = TextFiles::readAllLines(dataFile(*this, datafile::Computers));
+    refillMonitored(servers);
+    if (programended)
+        return;
+    colourLogSize(*this);
+
+    ConsoleState& console = globals().console;
+    CheckContext& c = globals().check;
+    for (const QString& server : servers) {
+        c.checkserver = server;
+        const int item = ListView2->findItem(server);
+        if (item != 0 && ListView2->ghosted(item)) {
+            JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, QString::fromLatin1(JobLogLine::MaintenanceText)});
+            continue;
+        }
+        pingserver(server);
+        if (!console.lastpingresult.startsWith(u'0')) {
+            if (item != 0)
+                ListView2->setSmallIcon(item, IconMonitoredUnreachable);
+            console.serverreachable = false;
+            JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, QString::fromLatin1(JobLogLine::UnreachableText)});
+            c.lasterror = QString::fromLatin1(JobLogLine::UnreachableText);
+        } else {
+            if (item != 0)
+                ListView2->setSmallIcon(item, IconMonitoredReachable);
+            console.serverreachable = true;
+        }
+        for (const ServiceRecord& record : serverRecords(*this, server)) {
+            takeRecord(record);
+            if (console.serverreachable)
+                monitorservice(c.checkservicekey);
+            if (programended)
+                return;
+        }
+    }
+}
+
+void Form1::monitorservice(QString service)
+{
+    ensureJobsLog(*this);
+    CheckContext& c = globals().check;
+    const QString server = c.checkserver;
+
+    const StateQuery q = queryState(server, service);
+    if (!q.ok) {
+        const char* text = q.failedCall == 1   ? JobLogLine::OpenManagerFailed
+                           : q.failedCall == 2 ? JobLogLine::OpenServiceFailed
+                                               : JobLogLine::QueryStatusFailed;
+        const QString error = QString::fromLatin1(text) + QString::number(q.error);
+        JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, service, error});
+        c.lasterror = error;
+        return;
+    }
+
+    const QString state = StateText(q.state);
+    c.checkstate = state;
+    // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
+    JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, service, state});
+    if (state == QLatin1String(Running))
+        return;
+
+    const ContextKeeper keeper;
+    const Slots slotTexts = currentSlots();
+
+    if (const std::optional<qint64> size = colourLogSize(*this)) {
+        Form4::get().Label3->setText(QStringLiteral("Current Logfilesize :  ") + QString::number(*size) +
+                                     QStringLiteral("  Bytes"));
+    }
+
+    letMessagesRun(keeper);
+    if (programended)
+        return;
+    if (globals().settings.autopopup)
+        Form4::get().Show();
+    letMessagesRun(keeper);
+    if (programended)
+        return;
+
+    {
+        const std::int64_t now = DateText::now();
+        const QString date = DateText::date(now);
+        const QString time = DateText::time(now);
+        Form4& popup = Form4::get();
+        popup.Text1->setText(popup.Text1->Text() + date + QStringLiteral("  ") + time + QStringLiteral("  ") +
+                             QString::fromLatin1(OnComputer) + server + QStringLiteral("\t\t") + service +
+                             QStringLiteral("\t\t") + state + QStringLiteral("\t\t") + slotTexts[0] +
+                             QStringLiteral("\r\n"));
+        addFailureRow(date, time, server, service, state, ServiceRecord::actionColumn(slotTexts), true);
+    }
+
+    // Each slot goes through every test; an action that fails does not keep the next slots from running.
+    for (const QString& slot : slotTexts) {
+        if (slot.isEmpty())
+            continue;
+        if (isWholeSlot(slot, actiontext::Alert)) {
+            subalert();
+            keeper.restoreAfterAction();
+            if (programended)
+                return;
+        }
+        if (isWholeSlot(slot, actiontext::RestartService)) {
+            subrestart(server, service);
+            keeper.restoreAfterAction();
+            if (programended)
+                return;
+        }
+        if (slotBegins(slot, "Send Email To:")) {
+            c.emailrecipient = slot.mid(14, 125);
+            if (globals().mail.usesmtp) {
+                if (checkLinks().sendemail)
+                    checkLinks().sendemail(c.emailrecipient);
+            } else {
+                subemail(c.emailrecipient);
+            }
+            keeper.restoreAfterAction();
+            if (programended)
+                return;
+        }
+        if (slotBegins(slot, actiontext::StartProgram)) {
+            substartprogram(slot.mid(15, 255));
+            keeper.restoreAfterAction();
+            if (programended)
+                return;
+        }
+        if (slotBegins(slot, actiontext::NetSend)) {
+            c.netsendtarget = slot.mid(20, 255);
+            SendNetMessage(c.netsendtarget);
+            keeper.restoreAfterAction();
+            if (programended)
+                return;
+        }
+        if (slotBegins(slot, actiontext::PlaySound)) {
+            playwav(slot.mid(12, 255));
+            keeper.restoreAfterAction();
+            if (programended)
+                return;
+        }
+    }
+}
+
+void Form1::Command9_Click()
+{
+    // A click while a traversal runs is ignored.
+    if (TraversalGuard::running())
+        return;
+    ConsoleState& console = globals().console;
+    const QString computers = dataFile(*this, datafile::Computers);
+    bool configured = TextFiles::exists(computers);
+    if (configured) {
+        const LinesRead first = TextFiles::readLines(computers, 1);
+        configured = !first.lines.isEmpty() && !first.lines[0].isEmpty();
+    }
+    if (!configured) {
+        pf().ui.msg->MsgBox(QString::fromLatin1(NoServicesText), platform::mb::Exclamation, QStringLiteral("Wardline"));
+        console.checknowrunning = false;
+        return;
+    }
+
+    // The report window is loaded for its timer; its cycle pauses for the traversal and then goes on as it was.
+    Form9::get();
+    if (programended)
+        return;
+    WindowTimer* reportTimer = checkLinks().reportTimer;
+    const bool reportTimerWasOn = reportTimer && reportTimer->Enabled();
+    if (reportTimer)
+        reportTimer->setEnabled(false);
+
+    console.checknowrunning = true;
+    triggerimmediate();
+    console.checknowrunning = false;
+
+    if (WindowTimer* timer = checkLinks().reportTimer)
+        timer->setEnabled(reportTimerWasOn);
+}
+
+void Form1::triggerimmediate()
+{
+    // A report pass that meets a running traversal is skipped; its window tries again at its next tick.
+    if (TraversalGuard::running())
+        return;
+    TraversalGuard guard;
+
+    if (globals().console.checknowrunning) {
+        Form4& popup = Form4::get();
+        popup.Label2->setText(QString::fromLatin1(AllServicesCaption));
+        popup.Text1->setText(QString());
+        popup.ListView1->clearRows();
+    }
+
+    const QString computers = dataFile(*this, datafile::Computers);
+    const bool configured = TextFiles::exists(computers);
+    const QStringList servers = configured ? TextFiles::readAllLines(computers) : QStringList();
+    refillMonitored(servers);
+    if (programended)
+        return;
+    colourLogSize(*this);
+    if (!configured)
+        return;
+
+    CheckContext& c = globals().check;
+    for (const QString& server : servers) {
+        c.checkserver = server;
+        for (const ServiceRecord& record : serverRecords(*this, server)) {
+            takeRecord(record);
+            monitorimmediate(c.checkservicekey);
+            if (programended)
+                return;
+        }
+    }
+}
+
+void Form1::monitorimmediate(QString service)
+{
+    Form9::get().setMousePointer(pointer::Hourglass);
+    setMousePointer(pointer::Hourglass);
+    ensureJobsLog(*this);
+
+    CheckContext& c = globals().check;
+    const QString server = c.checkserver;
+    pingserver(server);
+    const bool answered = globals().console.lastpingresult.startsWith(u'0');
+    if (const int item = ListView2->findItem(server)) {
+        const int icon = ListView2->smallIcon(item);
+        if (!answered && icon == IconMonitoredReachable)
+            ListView2->setSmallIcon(item, IconMonitoredUnreachable);
+        else if (!answered && icon == IconReachable)
+            ListView2->setSmallIcon(item, IconUnreachable);
+        else if (answered && icon == IconMonitoredUnreachable)
+            ListView2->setSmallIcon(item, IconMonitoredReachable);
+        else if (answered && icon == IconUnreachable)
+            ListView2->setSmallIcon(item, IconReachable);
+    }
+
+    bool ok = false;
+    QString state;
+    if (answered) {
+        const StateQuery q = queryState(server, service);
+        if (q.ok) {
+            ok = true;
+            state = StateText(q.state);
+        } else {
+            const char* text = q.failedCall == 1   ? ImmediateOpenManagerFailed
+                               : q.failedCall == 2 ? ImmediateOpenServiceFailed
+                                                   : ImmediateQueryStatusFailed;
+            c.lasterror = QString::fromLatin1(text) + QString::number(q.error);
+        }
+    }
+
+    const ContextKeeper keeper;
+    const QString actions = ServiceRecord::actionColumn(currentSlots());
+    const QString shownState = ok ? state : answered ? c.lasterror : QString::fromLatin1(ServerNotAvailable);
+
+    if (globals().console.checknowrunning) {
+        letMessagesRun(keeper);
+        if (programended)
+            return;
+        Form4::get().Show();
+        letMessagesRun(keeper);
+        if (programended)
+            return;
+        const std::int64_t now = DateText::now();
+        const QString date = DateText::date(now);
+        const QString time = DateText::time(now);
+        Form4& popup = Form4::get();
+        popup.Label1->setText(QString::fromLatin1(IntervalInTurn));
+        popup.Text1->setText(popup.Text1->Text() + date + QStringLiteral("  ") + time + QStringLiteral("  ") +
+                             QString::fromLatin1(OnComputer) + server + QStringLiteral("\t\t") + service +
+                             QStringLiteral("\t\t") + state + QStringLiteral("\r\n"));
+        addFailureRow(date, time, server, service, shownState, actions, !(ok && state == QLatin1String(Running)));
+    }
+
+    const SettingsValues& s = globals().settings;
+    if (globals().report.reportactive) {
+        if (ok) {
+            const bool running = state == QLatin1String(Running);
+            if (running && s.reportrunning)
+                addReportRow(server, service, shownState, actions, Green);
+            else if (!running && s.reportnotrunning)
+                addReportRow(server, service, shownState, actions, Red);
+        } else if (s.reporterrors) {
+            addReportRow(server, service, shownState, actions, Red);
+        }
+    }
+
+    setMousePointer(pointer::Default);
+    Form9::get().setMousePointer(pointer::Default);
+}
+
+} // namespace wl

@@ -1,0 +1,30 @@
+#pragma once
+
+// A server's monitoring file: its service records, then the properties block from "[Properties:]" to
+// "[EOF]". The first line that is exactly the marker ends the records.
+
+#include "monitoring/ServiceRecord.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace wl {
+
+class ServerFile final {
+public:
+    ServerFile() = delete;
+
+    static constexpr char PropertiesMarker[] = "[Properties:]";
+
+    // The properties block with every value empty, 16 lines.
+    static QStringList propertiesTemplate();
+
+    // The records among the lines: those before the marker whose last character is ";", in order.
+    static std::vector<ServiceRecord> records(const QStringList& lines);
+
+    // The start-up normalisation of the lines: the empty lines before the marker go, everything from the
+    // marker on stays, and the template follows when no marker was there. Applying it twice changes nothing.
+    static QStringList normalised(const QStringList& lines);
+};
+
+} // namespace wl

@@ -1,0 +1,90 @@
+#include "platform/DesktopPlatform.h"
+
+#include "platform/linux/LinuxIcmpEcho.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/LinuxSingleInstance.h"
+#include "platform/linux/LinuxSound.h"
+#include "platform/linux/QtDialogs.h"
+#include "platform/linux/QtEventPump.h"
+#include "platform/linux/QtMessageBoxes.h"
+#include "platform/linux/QtTimerService.h"
+#include "platform/linux/QtTrayIcon.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/sim/DemoNetwork.h"
+#include "platform/sim/NetworkFile.h"
+#include "platform/sim/SimulatedPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <optional>
+
+namespace wl::platform {
+
+struct DesktopPlatform::Parts {
+    SystemClock clock;
+    LinuxIcmpEcho icmp;
+    LinuxShell shell;
+    LinuxSound sound;
+    LinuxSingleInstance instance;
+    std::unique_ptr<SimulatedPlatform> network;
+    QtMessageBoxes msg;
+    QtDialogs dialogs;
+    QtTrayIcon tray;
+    QtEventPump events;
+    QtTimerService timers;
+    std::optional<PlatformScope> scope;
+};
+
+namespace {
+
+NetworkDescription networkFor(const QString& folder, QString& loadError)
+{
+    const NetworkDescription demo = demoNetwork(QSysInfo::machineHostName().toUpper().toStdString());
+    const QString path = QDir(folder).filePath(NETWORK_FILE_NAME);
+    if (!QFile::exists(path)) {
+        writeNetworkFile(path, demo);
+        return demo;
+    }
+    NetworkLoadResult loaded = loadNetworkFile(path);
+    if (loaded.network)
+        return *loaded.network;
+    loadError = loaded.error;
+    return demo;
+}
+
+} // namespace
+
+DesktopPlatform::DesktopPlatform(const QString& folder) : m_parts(std::make_unique<Parts>())
+{
+    m_parts->network = std::make_unique<SimulatedPlatform>(networkFor(folder, m_loadError), m_parts->clock,
+                                                           &m_parts->icmp);
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+void DesktopPlatform::install()
+{
+    Platform p;
+    m_parts->network->fill(p.sys);
+    p.sys.clock = &m_parts->clock;
+    p.sys.shell = &m_parts->shell;
+    p.sys.sound = &m_parts->sound;
+    p.sys.instance = &m_parts->instance;
+    p.ui.msg = &m_parts->msg;
+    p.ui.dialogs = &m_parts->dialogs;
+    p.ui.tray = &m_parts->tray;
+    p.ui.events = &m_parts->events;
+    p.ui.timers = &m_parts->timers;
+    m_parts->scope.emplace(p);
+}
+
+void DesktopPlatform::reportLoadError()
+{
+    if (m_loadError.isEmpty())
+        return;
+    m_parts->msg.MsgBox(m_loadError + "\n\nThe built-in demo network is used; the file is left as it is.",
+                        mb::Exclamation, "Wardline");
+}
+
+} // namespace wl::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+// PlaySoundA and Beep on Linux: a WAV file looped by a sound effect, a sine tone through the audio output.
+// Without an audio output device a sound that exists is accepted silently (the call succeeds, as a sound
+// card that plays nothing audible would), and a tone falls back to the desktop's bell; missing files fail
+// either way.
+
+#include "platform/Sound.h"
+
+#include <QString>
+#include <memory>
+
+class QSoundEffect;
+
+namespace wl::platform {
+
+class LinuxSound final : public ISound {
+public:
+    LinuxSound();
+    ~LinuxSound() override;
+    LinuxSound(const LinuxSound&) = delete;
+    LinuxSound& operator=(const LinuxSound&) = delete;
+
+    // Missing or unreadable file: error 2 (ERROR_FILE_NOT_FOUND); a file that is not a WAV: error 11
+    // (ERROR_BAD_FORMAT). Every start is asynchronous; SND_LOOP repeats until the stop form.
+    CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) override;
+    // Blocks the thread for the tone's duration without letting window messages run. A frequency outside
+    // 37 to 32767 Hz fails at once.
+    bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
+
+    // The sound that plays, empty when silent.
+    QString playing() const { return m_playing; }
+
+private:
+    void stop();
+
+    std::unique_ptr<QSoundEffect> m_effect;
+    QString m_playing;
+};
+
+} // namespace wl::platform

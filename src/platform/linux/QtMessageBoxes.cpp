@@ -1,0 +1,85 @@
+#include "platform/linux/QtMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+#include <vector>
+
+namespace wl::platform {
+
+namespace {
+
+constexpr int AbortRetryIgnore = 2;
+constexpr int RetryCancel = 5;
+constexpr int Abort = 3;
+constexpr int Retry = 4;
+constexpr int Ignore = 5;
+constexpr int DefaultButtonMask = 0x300;
+constexpr int DefaultButtonShift = 8;
+
+using ButtonList = std::vector<std::pair<QMessageBox::StandardButton, int>>;
+
+ButtonList buttonsOf(int style)
+{
+    switch (style & 0x0F) {
+    case mb::OKCancel:
+        return {{QMessageBox::Ok, mb::OK}, {QMessageBox::Cancel, mb::Cancel}};
+    case AbortRetryIgnore:
+        return {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}};
+    case mb::YesNoCancel:
+        return {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}, {QMessageBox::Cancel, mb::Cancel}};
+    case mb::YesNo:
+        return {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}};
+    case RetryCancel:
+        return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, mb::Cancel}};
+    default:
+        return {{QMessageBox::Ok, mb::OK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0xF0) {
+    case mb::Critical:
+        return QMessageBox::Critical;
+    case mb::Question:
+        return QMessageBox::Question;
+    case mb::Exclamation:
+        return QMessageBox::Warning;
+    case mb::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtMessageBoxes::MsgBox(const QString& prompt, int style, const QString& title)
+{
+    QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    const ButtonList buttons = buttonsOf(style);
+    for (const auto& [button, result] : buttons)
+        box.addButton(button);
+    const std::size_t defaultIndex = static_cast<std::size_t>((style & DefaultButtonMask) >> DefaultButtonShift);
+    box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0].first);
+    box.exec();
+
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [button, result] : buttons) {
+        if (box.button(button) == clicked)
+            return result;
+    }
+    // Closed without a button: the box's cancelling answer.
+    for (const int escape : {mb::Cancel, mb::No, Abort}) {
+        for (const auto& [button, result] : buttons) {
+            if (result == escape)
+                return result;
+        }
+    }
+    return buttons.front().second;
+}
+
+} // namespace wl::platform

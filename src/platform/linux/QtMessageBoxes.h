@@ -1,0 +1,15 @@
+#pragma once
+
+// Message boxes as QMessageBox: the style's buttons, icon and default button, the prompt as plain text.
+
+#include "platform/ui/MessageBoxes.h"
+
+namespace wl::platform {
+
+class QtMessageBoxes final : public IMessageBoxes {
+public:
+    // Modal over the program's active window; runs the event loop while it is open.
+    int MsgBox(const QString& prompt, int style, const QString& title) override;
+};
+
+} // namespace wl::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+// A shell that opens nothing: it records every call and answers with a scripted result (42, success, by
+// default).
+
+#include "platform/Shell.h"
+
+#include <deque>
+#include <vector>
+
+namespace wl::platform {
+
+class RecordingShell final : public IShell {
+public:
+    struct Call {
+        std::string verb;
+        std::string file;
+        std::string parameters;
+        std::string directory;
+        int showCommand = 0;
+    };
+
+    int ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
+                      const std::string& directory, int showCommand) override;
+
+    // The result of the next call; later calls fall back to the default result.
+    void queueResult(int result) { m_results.push_back(result); }
+    void setDefaultResult(int result) { m_defaultResult = result; }
+    const std::vector<Call>& calls() const { return m_calls; }
+
+private:
+    std::vector<Call> m_calls;
+    std::deque<int> m_results;
+    int m_defaultResult = 42;
+};
+
+} // namespace wl::platform

@@ -1,0 +1,183 @@
+#include "common/ComboBox.h"
+#include "common/Form.h"
+#include "common/ListView.h"
+#include "common/TextBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+namespace wl {
+namespace {
+
+struct Counters {
+    int loads = 0;
+    int activations = 0;
+    int unloads = 0;
+    bool cancelQuery = false;
+};
+
+class ProbeForm final : public Form {
+public:
+    static inline Counters* counters = nullptr;
+    int generation = 0;
+    std::function<void()> onActivate;
+
+protected:
+    void Form_Load() override { generation = ++counters->loads; }
+    void Form_Activate() override
+    {
+        ++counters->activations;
+        if (onActivate)
+            onActivate();
+    }
+    void Form_QueryUnload(bool& cancel, int) override { cancel = counters->cancelQuery; }
+    void Form_Unload(bool&) override { ++counters->unloads; }
+};
+
+class OtherForm final : public Form {};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ProbeForm::counters = &counters; }
+    void TearDown() override
+    {
+        DefaultInstance<ProbeForm>::destroy();
+        DefaultInstance<OtherForm>::destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Counters counters;
+};
+
+TEST_F(FormTest, FirstUseLoadsOnceAndCloseBoxUnloadsForAFreshInstance)
+{
+    EXPECT_FALSE(DefaultInstance<ProbeForm>::isLoaded());
+    ProbeForm& first = DefaultInstance<ProbeForm>::get();
+    EXPECT_EQ(&first, &DefaultInstance<ProbeForm>::get());
+    EXPECT_EQ(counters.loads, 1);
+
+    first.Show();
+    first.close(); // the close box
+    EXPECT_EQ(counters.unloads, 1);
+    EXPECT_FALSE(DefaultInstance<ProbeForm>::isLoaded());
+    EXPECT_FALSE(first.isVisible());
+
+    ProbeForm& second = DefaultInstance<ProbeForm>::get();
+    EXPECT_EQ(counters.loads, 2);
+    EXPECT_EQ(second.generation, 2);
+}
+
+TEST_F(FormTest, CancelledQueryKeepsTheWindow)
+{
+    ProbeForm& form = DefaultInstance<ProbeForm>::get();
+    form.Show();
+    counters.cancelQuery = true;
+    form.close();
+    EXPECT_TRUE(DefaultInstance<ProbeForm>::isLoaded());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(counters.unloads, 0);
+}
+
+TEST_F(FormTest, UnloadFromOwnHandlerDefersDeletion)
+{
+    ProbeForm& form = DefaultInstance<ProbeForm>::get();
+    QPointer<ProbeForm> guard(&form);
+    form.onActivate = [&form] { form.Unload(); };
+    form.Show();
+    // Still alive after the handler that unloaded it returned: deleted at the next event-loop pass.
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_FALSE(DefaultInstance<ProbeForm>::isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesTheProgramsActiveWindow)
+{
+    ProbeForm& form = DefaultInstance<ProbeForm>::get();
+    form.Show();
+    EXPECT_EQ(counters.activations, 1);
+
+    // Showing it again while it is the active window, or focus returning from a dialog of the program.
+    form.Show();
+    QDialog box;
+    box.show();
+    QCoreApplication::processEvents();
+    box.hide();
+    form.becameActive();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counters.activations, 1);
+
+    // Another window of the program in between, or hidden and shown again.
+    DefaultInstance<OtherForm>::get().Show();
+    form.Show();
+    EXPECT_EQ(counters.activations, 2);
+    form.Hide();
+    form.Show();
+    EXPECT_EQ(counters.activations, 3);
+}
+
+TEST(TextBoxTest, ChangeRunsOnlyWhenTheTextReallyChanges)
+{
+    TextBox box;
+    int changes = 0;
+    box.Change = [&] { ++changes; };
+    box.setText("SRV1");
+    box.setText("SRV1");
+    EXPECT_EQ(changes, 1);
+    box.insert("X"); // the user types
+    EXPECT_EQ(box.Text(), "SRV1X");
+    EXPECT_EQ(changes, 2);
+    box.setText("");
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(TextBoxTest, ChangeHandlerMayRewriteTheText)
+{
+    TextBox box;
+    box.Change = [&] { box.setText(box.Text().toUpper()); };
+    box.setText("srv1");
+    EXPECT_EQ(box.Text(), "SRV1");
+    EXPECT_EQ(box.QLineEdit::text(), "SRV1");
+}
+
+TEST(ListViewTest, RowsFindAndSelection)
+{
+    ListView view;
+    view.addColumn("Servers:", 2200);
+    EXPECT_EQ(view.addItem("SRV-A", 7), 1);
+    EXPECT_EQ(view.addItem("srv-b", 9), 2);
+    EXPECT_EQ(view.findItem("SRV-B"), 2);
+    EXPECT_EQ(view.findItem("SRV"), 0);
+    EXPECT_EQ(view.selectedIndex(), 0);
+    view.selectItem(2);
+    EXPECT_EQ(view.selectedIndex(), 2);
+    EXPECT_TRUE(view.isSelected(2));
+    view.setGhosted(2, true);
+    EXPECT_TRUE(view.ghosted(2));
+    EXPECT_EQ(view.smallIcon(2), 9);
+    view.removeItem(1);
+    EXPECT_EQ(view.text(1), "srv-b");
+    EXPECT_EQ(view.text(5), QString());
+    view.clearRows();
+    EXPECT_EQ(view.count(), 0);
+}
+
+TEST(ComboBoxTest, SelectingAnotherEntryRunsClick)
+{
+    ComboBox combo;
+    int clicks = 0;
+    combo.Click = [&] { ++clicks; };
+    combo.AddItem("SRV1");
+    combo.AddItem("SRV2");
+    combo.setListIndex(0);
+    combo.setListIndex(0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(combo.Text(), "SRV1");
+    combo.setListIndex(1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(combo.Text(), "SRV2");
+}
+
+} // namespace
+} // namespace wl

@@ -1,0 +1,201 @@
+#include "FileFixture.h"
+
+#include "common/SettingsFile.h"
+
+#include <QDir>
+
+using namespace wl;
+using wl::test::FileFixture;
+using wl::test::FileSizeLimit;
+
+namespace {
+
+// Twenty lines in the order of the file, as the program writes them.
+QByteArray fullFile(const QByteArray& first = "False")
+{
+    return first + "\r\nTrue\r\n7\r\n3\r\nFalse\r\nTrue\r\nFalse\r\n100\r\n200\r\n9000\r\n6000\r\n-120\r\n"
+                   "500\r\n\r\n40\r\nTrue\r\nFalse\r\n250\r\n/data/export.txt\r\neof\r\n";
+}
+
+class SettingsFileTest : public FileFixture {
+protected:
+    const SettingsValues& s() const { return globals().settings; }
+};
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsAndLeavesPositions)
+{
+    globals().settings.reportleft.setNumber(77);
+    globals().settings.settingsend = "kept";
+    readsettings();
+    EXPECT_TRUE(s().autopopup);
+    EXPECT_TRUE(s().sortascending);
+    EXPECT_EQ(s().reportinterval.text(), "5");
+    EXPECT_EQ(s().sortcolumn.text(), "1");
+    EXPECT_TRUE(s().reporterrors && s().reportrunning && s().reportnotrunning);
+    EXPECT_FALSE(s().autoexport || s().autoexportoverwrite);
+    EXPECT_EQ(s().autoexportcount.text(), "1000");
+    EXPECT_EQ(s().autoexportpath, folder() + "/AutoExport.txt");
+    EXPECT_TRUE(s().mainleft.isEmpty());
+    EXPECT_EQ(s().reportleft.text(), "77");
+    EXPECT_EQ(s().settingsend, "kept");
+    EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+TEST_F(SettingsFileTest, ReadsAllTwentyLines)
+{
+    put("Settings", fullFile());
+    readsettings();
+    EXPECT_FALSE(s().autopopup);
+    EXPECT_TRUE(s().sortascending);
+    EXPECT_EQ(s().reportinterval.text(), "7");
+    EXPECT_EQ(s().sortcolumn.value(), 3);
+    EXPECT_FALSE(s().reporterrors);
+    EXPECT_TRUE(s().reportrunning);
+    EXPECT_FALSE(s().reportnotrunning);
+    EXPECT_EQ(s().reportheight.text(), "6000");
+    EXPECT_EQ(s().mainleft.value(), -120);
+    EXPECT_EQ(s().maintop.text(), "500");
+    EXPECT_TRUE(s().popupleft.isEmpty());
+    EXPECT_EQ(s().popuptop.text(), "40");
+    EXPECT_TRUE(s().autoexport);
+    EXPECT_FALSE(s().autoexportoverwrite);
+    EXPECT_EQ(s().autoexportcount.text(), "250");
+    EXPECT_EQ(s().autoexportpath, "/data/export.txt");
+    EXPECT_EQ(s().settingsend, "eof");
+}
+
+TEST_F(SettingsFileTest, FileNameIsFoundWhateverItsCase)
+{
+    put("SETTINGS", fullFile());
+    readsettings();
+    EXPECT_EQ(s().autoexportpath, "/data/export.txt");
+}
+
+TEST_F(SettingsFileTest, ShortFileTakesTheLinesItHas)
+{
+    put("Settings", "true\r\nfalse\r\n12\r\n4\r\n-1\r\n");
+    readsettings();
+    EXPECT_TRUE(s().autopopup);
+    EXPECT_FALSE(s().sortascending);
+    EXPECT_EQ(s().reportinterval.text(), "12");
+    EXPECT_EQ(s().sortcolumn.text(), "4");
+    EXPECT_TRUE(s().reporterrors);
+    EXPECT_FALSE(s().reportrunning || s().reportnotrunning || s().autoexport || s().autoexportoverwrite);
+    EXPECT_TRUE(s().reportleft.isEmpty() && s().mainleft.isEmpty() && s().autoexportcount.isEmpty());
+    EXPECT_TRUE(s().autoexportpath.isEmpty());
+    EXPECT_EQ(s().settingsend, "eof");
+}
+
+TEST_F(SettingsFileTest, UnconvertibleBooleanEndsTheReading)
+{
+    put("Settings", fullFile("Yes"));
+    readsettings();
+    EXPECT_EQ(s().settingsend, "eof");
+    EXPECT_FALSE(s().sortascending);
+    EXPECT_TRUE(s().reportinterval.isEmpty());
+    EXPECT_TRUE(s().autoexportpath.isEmpty());
+
+    // Later in the file: the lines before it are kept.
+    put("Settings", "True\r\nTrue\r\n7\r\n3\r\nmaybe\r\nTrue\r\n");
+    resetGlobals();
+    globals().console.datapath = folder();
+    readsettings();
+    EXPECT_TRUE(s().autopopup && s().sortascending);
+    EXPECT_EQ(s().sortcolumn.text(), "3");
+    EXPECT_FALSE(s().reporterrors || s().reportrunning);
+}
+
+struct BooleanCase {
+    const char* name;
+    QByteArray line;
+    std::optional<bool> value; // none: not a Boolean
+};
+
+class SettingsBooleanTest : public SettingsFileTest, public ::testing::WithParamInterface<BooleanCase> {};
+
+TEST_P(SettingsBooleanTest, ConvertsWordsAndNumbers)
+{
+    globals().settings.autopopup = !GetParam().value.value_or(true);
+    put("Settings", fullFile(GetParam().line));
+    readsettings();
+    if (GetParam().value) {
+        EXPECT_EQ(s().autopopup, *GetParam().value);
+        EXPECT_EQ(s().autoexportpath, "/data/export.txt"); // reading went on
+    } else {
+        EXPECT_FALSE(s().autopopup);
+        EXPECT_TRUE(s().autoexportpath.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsBooleanTest,
+    ::testing::Values(BooleanCase{"UpperTrue", "TRUE", true}, BooleanCase{"LowerFalse", "false", false},
+                      BooleanCase{"MixedTrue", "tRuE", true}, BooleanCase{"Zero", "0", false},
+                      BooleanCase{"MinusOne", "-1", true}, BooleanCase{"Seven", "7", true},
+                      BooleanCase{"ZeroDecimal", "0.0", false}, BooleanCase{"Fraction", "0.5", true},
+                      BooleanCase{"Blanks", "  True ", true}, BooleanCase{"Empty", "", std::nullopt},
+                      BooleanCase{"Word", "Yes", std::nullopt}, BooleanCase{"NumberAndText", "1x", std::nullopt},
+                      BooleanCase{"Sign", "-", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, WritesTheTwentyLinesInTheirTextForms)
+{
+    SettingsValues& v = globals().settings;
+    v.autopopup = true;
+    v.reportinterval.setText("5");
+    v.sortcolumn.setText("2");
+    v.reportrunning = true;
+    v.reportleft.setNumber(1500);
+    v.mainleft.setNumber(-300);
+    v.maintop.setText("abc");
+    v.autoexportoverwrite = true;
+    v.autoexportcount.setNumber(1000);
+    v.autoexportpath = QString::fromLatin1("/d/\xe9xport.txt");
+    v.settingsend = "not eof";
+    writesettings();
+    EXPECT_EQ(take("Settings"),
+              QByteArray("True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
+                         "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n/d/\xe9xport.txt\r\neof\r\n"));
+    EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+TEST_F(SettingsFileTest, WritingTwiceAndReadingBackGiveTheSameFile)
+{
+    put("Settings", fullFile());
+    readsettings();
+    writesettings();
+    const QByteArray first = take("Settings");
+    EXPECT_EQ(first, fullFile());
+    writesettings();
+    EXPECT_EQ(take("Settings"), first);
+}
+
+TEST_F(SettingsFileTest, WriteFailureShowsTheErrorBoxAndKeepsTheOldFile)
+{
+    put("Settings", fullFile());
+    globals().settings.autoexportpath = QString(200, u'x');
+    {
+        FileSizeLimit limit(100);
+        writesettings();
+    }
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes.boxes[0].prompt.startsWith(" Error  ")) << m_boxes.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(m_boxes.boxes[0].prompt.contains("  occured:   "));
+    EXPECT_EQ(m_boxes.boxes[0].style, 16);
+    EXPECT_EQ(m_boxes.boxes[0].title, "Wardline");
+    EXPECT_EQ(take("Settings"), fullFile());
+}
+
+TEST_F(SettingsFileTest, WriteFailureTexts)
+{
+    globals().console.datapath = folder() + "/missing";
+    writesettings();
+    globals().console.datapath = folder();
+    ASSERT_TRUE(QDir(folder()).mkdir("Settings"));
+    writesettings();
+    ASSERT_EQ(m_boxes.boxes.size(), 2u);
+    EXPECT_EQ(m_boxes.boxes[0].prompt, " Error  76  occured:   Path not found");
+    EXPECT_EQ(m_boxes.boxes[1].prompt, " Error  70  occured:   Permission denied");
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "FileFixture.h"
+
+#include "common/TextFiles.h"
+
+#include <QDir>
+
+using namespace wl;
+using wl::test::FileFixture;
+using wl::test::FileSizeLimit;
+
+namespace {
+
+class TextFilesTest : public FileFixture {};
+
+TEST_F(TextFilesTest, RewriteEndsEveryLineWithCrLfAndKeepsAnsiBytes)
+{
+    put("f", "old content that is longer than the new one\r\n");
+    const QString ansi = QString::fromLatin1("caf\xe9 \xa7");
+    ASSERT_TRUE(TextFiles::rewrite(file("f"), {"one", "", ansi, "  blanks  "}).ok());
+    EXPECT_EQ(take("f"), QByteArray("one\r\n\r\ncaf\xe9 \xa7\r\n  blanks  \r\n"));
+
+    ASSERT_TRUE(TextFiles::rewrite(file("f"), {}).ok());
+    EXPECT_EQ(take("f"), QByteArray());
+}
+
+TEST_F(TextFilesTest, FailedRewriteLeavesTheOldFileAndNoTemporary)
+{
+    const QByteArray old = "old line 1\r\nold line 2\r\n";
+    put("f", old);
+    const QStringList many(50, QStringLiteral("a line of new content"));
+    FileResult result;
+    {
+        FileSizeLimit limit(64);
+        result = TextFiles::rewrite(file("f"), many);
+    }
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(take("f"), old);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+}
+
+struct WriteErrorCase {
+    const char* name;
+    int number;
+    const char* description;
+};
+
+class TextFilesWriteErrorTest : public FileFixture, public ::testing::WithParamInterface<WriteErrorCase> {};
+
+TEST_P(TextFilesWriteErrorTest, ReportsTheAutomationObjectsError)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("dir"));
+    const QString path = file(GetParam().name);
+    for (const FileResult& r : {TextFiles::rewrite(path, {"x"}), TextFiles::createEmpty(path)}) {
+        EXPECT_EQ(r.number, GetParam().number);
+        EXPECT_EQ(r.description, GetParam().description);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFilesWriteErrorTest,
+                         ::testing::Values(WriteErrorCase{"missing/f", 76, "Path not found"},
+                                           WriteErrorCase{"dir", 70, "Permission denied"}),
+                         [](const auto& info) { return info.index == 0 ? "MissingFolder" : "FolderInPlace"; });
+
+TEST_F(TextFilesTest, AppendAddsOneLineToAnExistingFile)
+{
+    put("log", "first\r\n");
+    ASSERT_TRUE(TextFiles::appendLine(file("log"), "second").ok());
+    ASSERT_TRUE(TextFiles::appendLine(file("log"), "").ok());
+    EXPECT_EQ(take("log"), QByteArray("first\r\nsecond\r\n\r\n"));
+}
+
+TEST_F(TextFilesTest, AppendThatCannotBeWrittenWhollyFails)
+{
+    put("log", QByteArray(60, 'x'));
+    FileResult r;
+    {
+        FileSizeLimit limit(64);
+        r = TextFiles::appendLine(file("log"), "a line longer than the room left");
+    }
+    EXPECT_FALSE(r.ok());
+}
+
+TEST_F(TextFilesTest, AppendToAMissingFileFailsAndCreatesNothing)
+{
+    const FileResult r = TextFiles::appendLine(file("log"), "lost");
+    EXPECT_EQ(r.number, 53);
+    EXPECT_EQ(r.description, "File not found");
+    EXPECT_FALSE(QFile::exists(file("log")));
+
+    ASSERT_TRUE(QDir(folder()).mkdir("dir"));
+    EXPECT_EQ(TextFiles::appendLine(file("dir"), "x").number, 70);
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray content;
+    QStringList everyLine;  // the whole-file reader
+    QStringList firstThree; // the fixed reader, three lines asked
+};
+
+class TextFilesReadTest : public FileFixture, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(TextFilesReadTest, ReadsTheLinesTheLineBreaksCount)
+{
+    put("f", GetParam().content);
+    EXPECT_EQ(TextFiles::readAllLines(file("f")), GetParam().everyLine);
+    const LinesRead read = TextFiles::readLines(file("f"), 3);
+    EXPECT_EQ(read.lines, GetParam().firstThree);
+    EXPECT_EQ(read.endedEarly, GetParam().firstThree.size() < 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFilesReadTest,
+    ::testing::Values(ReadCase{"Empty", "", {}, {}}, ReadCase{"LastLineWithoutBreak", "a\r\nb", {"a"}, {"a", "b"}},
+                      ReadCase{"EveryLineBroken", "a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
+                      ReadCase{"OnlyUnbrokenLine", "30", {}, {"30"}},
+                      ReadCase{"EmptyLines", "\r\n\r\nx\r\n", {"", "", "x"}, {"", "", "x"}},
+                      ReadCase{"LoneLfAndCr", "a\nb\rc\r\n", {"a", "b", "c"}, {"a", "b", "c"}},
+                      ReadCase{"CrLfCountsOnce", "a\r\n\r\n", {"a", ""}, {"a", ""}},
+                      ReadCase{"MoreThanAsked", "1\r\n2\r\n3\r\n4\r\n", {"1", "2", "3", "4"}, {"1", "2", "3"}},
+                      ReadCase{"AnsiBytes",
+                               "\xe4\xff\x01\r\n",
+                               {QString::fromLatin1("\xe4\xff\x01")},
+                               {QString::fromLatin1("\xe4\xff\x01")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFilesTest, MissingFileOrFolderGivesNoLines)
+{
+    EXPECT_TRUE(TextFiles::readAllLines(file("none")).isEmpty());
+    const LinesRead read = TextFiles::readLines(file("none"), 2);
+    EXPECT_TRUE(read.lines.isEmpty());
+    EXPECT_TRUE(read.endedEarly);
+
+    ASSERT_TRUE(QDir(folder()).mkdir("dir"));
+    EXPECT_TRUE(TextFiles::readAllLines(file("dir")).isEmpty());
+}
+
+TEST_F(TextFilesTest, ExistsCreateSizeAndRemove)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("dir"));
+    EXPECT_FALSE(TextFiles::exists(file("dir")));
+    EXPECT_FALSE(TextFiles::size(file("dir")).has_value());
+    EXPECT_FALSE(TextFiles::exists(file("f")));
+    EXPECT_FALSE(TextFiles::size(file("f")).has_value());
+
+    put("f", "12345\r\n");
+    EXPECT_TRUE(TextFiles::exists(file("f")));
+    EXPECT_EQ(TextFiles::size(file("f")), 7);
+
+    ASSERT_TRUE(TextFiles::createEmpty(file("f")).ok());
+    EXPECT_EQ(TextFiles::size(file("f")), 0);
+
+    ASSERT_TRUE(TextFiles::remove(file("f")).ok());
+    EXPECT_FALSE(QFile::exists(file("f")));
+    EXPECT_EQ(TextFiles::remove(file("f")).number, 53);
+}
+
+} // namespace

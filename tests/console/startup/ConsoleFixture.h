@@ -1,0 +1,67 @@
+#pragma once
+
+// The program fixture for the main window's own tests: ending the program is recorded instead of ending
+// the test, every service-manager call goes through a ScriptedScm, and no test may leave a handle open.
+
+#include "services/ScriptedScm.h"
+#include "support/ProgramFixture.h"
+
+#include <memory>
+
+namespace wl::test {
+
+using platform::mb::Cancel;
+using platform::mb::No;
+using platform::mb::OK;
+using platform::mb::Yes;
+
+class ConsoleFixture : public wl::testing::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        Form1::setEndHandler([this] { ++m_endings; });
+        installScm();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(sim().openHandleCount(), 0u);
+        ProgramFixture::TearDown();
+        Form1::setEndHandler({});
+        m_scm.reset();
+    }
+
+    // Replaces the simulated network, keeping the scripted manager in front of it.
+    void useNetwork(const wl::testing::NetworkDescription& network)
+    {
+        setNetwork(network);
+        installScm();
+    }
+
+    ScriptedScm& scm() { return *m_scm; }
+    int endings() const { return m_endings; }
+
+    // Lines joined, each followed by CR LF.
+    static QByteArray lines(std::initializer_list<const char*> texts)
+    {
+        QByteArray out;
+        for (const char* t : texts)
+            out += QByteArray(t) + "\r\n";
+        return out;
+    }
+
+private:
+    void installScm()
+    {
+        m_scm = std::make_unique<ScriptedScm>(sim().scm());
+        platform::SystemServices services;
+        services.scm = m_scm.get();
+        tp().setSystem(services);
+    }
+
+    std::unique_ptr<ScriptedScm> m_scm;
+    int m_endings = 0;
+};
+
+} // namespace wl::test

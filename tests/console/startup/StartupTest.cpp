@@ -1,0 +1,345 @@
+#include "startup/ConsoleFixture.h"
+
+#include "alerts/Form4.h"
+#include "monitoring/Form2.h"
+#include "platform/Win32Types.h"
+
+#include <QStringList>
+
+namespace wl::test {
+namespace {
+
+using platform::tray::NIM_ADD;
+using platform::tray::NIM_DELETE;
+
+// A Settings file whose lines 12 and 13 hold the main window's position.
+QByteArray settingsWithPosition(const char* left, const char* top)
+{
+    QByteArray out;
+    for (int line = 1; line <= 20; ++line) {
+        if (line <= 7 || line == 16 || line == 17)
+            out += "True";
+        else if (line == 12)
+            out += left;
+        else if (line == 13)
+            out += top;
+        else if (line == 20)
+            out += "eof";
+        out += "\r\n";
+    }
+    return out;
+}
+
+QStringList paneItems(const ListView& pane)
+{
+    QStringList items;
+    for (int i = 1; i <= pane.count(); ++i)
+        items << pane.text(i) + "|" + QString::number(pane.smallIcon(i));
+    return items;
+}
+
+class StartupTest : public ConsoleFixture {};
+
+TEST_F(StartupTest, NoDataFilesAtAll)
+{
+    Form1& f = startProgram();
+
+    EXPECT_TRUE(fileExists("Jobs.log"));
+    EXPECT_EQ(readFile("Jobs.log"), QByteArray());
+    EXPECT_EQ(readFile("Interval"), QByteArray("30\r\n"));
+    EXPECT_FALSE(fileExists("Computerlist"));
+    EXPECT_FALSE(fileExists("Settings"));
+    EXPECT_EQ(f.Combo1->ListCount(), 0);
+    EXPECT_EQ(f.ListView2->count(), 0);
+    // An empty chooser leaves the current-server box empty; the local name stays the current server.
+    EXPECT_EQ(f.Text1->Text(), QString());
+    EXPECT_EQ(globals().console.currentserver, QString("WARDSTATION"));
+    EXPECT_EQ(globals().console.localcomputer, QString("WARDSTATION"));
+    EXPECT_EQ(f.Text7->Text(), folder());
+    EXPECT_EQ(globals().settings.autoexportpath, folder() + "/AutoExport.txt");
+    EXPECT_EQ(f.windowTitle(), QString(" Wardline  Version 3.0     "));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(DefaultInstance<Form4>::isLoaded());
+    EXPECT_FALSE(Form4::get().isVisible());
+    EXPECT_TRUE(DefaultInstance<Form2>::isLoaded());
+    EXPECT_EQ(Form2::get().Label5->text(), QString("30"));
+    EXPECT_EQ(globals().console.scaninterval, QString("30"));
+    EXPECT_EQ(Form2::get().VScroll1->Value(), -30);
+    // Start-up's own pause, then the setup window's.
+    EXPECT_EQ(tp().clock().sleeps(), (std::vector<std::uint32_t>{1000, 1000}));
+    EXPECT_FALSE(f.Timer1->Enabled());
+    EXPECT_FALSE(f.Timer6->Enabled());
+    EXPECT_TRUE(f.Timer5->Enabled());
+    EXPECT_EQ(f.Timer5->Interval(), 1000);
+    EXPECT_EQ(endings(), 0);
+}
+
+// The first scheduled cycle (run inside start-up) gives the window back to the user.
+TEST_F(StartupTest, FirstCycleGivesTheWindowBack)
+{
+    Form1& f = startProgram();
+    EXPECT_TRUE(f.Command9->isEnabled());
+    EXPECT_TRUE(f.mnuChecknow->isEnabled());
+    EXPECT_EQ(f.MousePointer(), pointer::Default);
+}
+
+TEST_F(StartupTest, ActivationAddsTheTrayIconOnce)
+{
+    Form1& f = startProgram();
+    ASSERT_FALSE(tp().tray().calls().empty());
+    EXPECT_EQ(tp().tray().calls().front().message, NIM_ADD);
+    EXPECT_TRUE(tp().tray().calls().front().result);
+    EXPECT_TRUE(tp().tray().calls().front().hasIcon);
+    EXPECT_TRUE(tp().tray().visible());
+    QString tip = QString(" Wardline ") + QChar(u'\0');
+    tip += QString(64 - tip.size(), u' ');
+    EXPECT_EQ(f.trayicondata.tip, tip);
+    EXPECT_EQ(f.trayicondata.cbSize, 88);
+    EXPECT_EQ(f.trayicondata.uID, 1);
+    EXPECT_EQ(f.trayicondata.uFlags, 7);
+    EXPECT_EQ(f.trayicondata.uCallbackMessage, 0x200);
+
+    // Back from the tray: activation runs again, hides the busy text, and the icon simply stays.
+    f.Label10->show();
+    f.Hide();
+    f.Show();
+    EXPECT_TRUE(f.Label10->isHidden());
+    EXPECT_TRUE(tp().tray().visible());
+    for (const auto& call : tp().tray().calls())
+        EXPECT_NE(call.message, NIM_DELETE);
+}
+
+TEST_F(StartupTest, ComputersWithoutComputerlistMakesItWithEveryServerMonitored)
+{
+    writeFile("Computers", lines({"SRV-FILE01", "SRV-DOWN"}));
+    Form1& f = startProgram();
+
+    EXPECT_EQ(readFile("Computerlist"), lines({"SRV-FILE01\tmonitored", "SRV-DOWN\tmonitored"}));
+    EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|9", "SRV-DOWN|10"}));
+    EXPECT_EQ(f.Combo1->ListCount(), 2);
+    // The chooser's first entry becomes the current server.
+    EXPECT_EQ(f.Text1->Text(), QString("SRV-FILE01"));
+}
+
+TEST_F(StartupTest, ExistingComputerlistIsNotRemadeFromComputers)
+{
+    writeFile("Computers", lines({"SRV-FILE01", "SRV-DOWN"}));
+    writeFile("Computerlist", lines({"WARDSTATION"}));
+    Form1& f = startProgram();
+    EXPECT_EQ(readFile("Computerlist"), lines({"WARDSTATION"}));
+    EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"WARDSTATION|7"}));
+}
+
+TEST_F(StartupTest, ComputerlistLineForms)
+{
+    writeFile("Computerlist", lines({
+                                  "SRV-FILE01\tmonitored", // monitored, answers
+                                  "SRV-DOWN\tmonitored",   // monitored, silent
+                                  "WARDSTATION",           // a name, answers
+                                  "srv-down",              // a name in its stored spelling, silent
+                                  "SRV-FILE01\tMonitored", // the mark is case-sensitive: a name with a tab
+                                  "SRV-FILE01monitored",   // the word without a tab: a name
+                              }) + "SRV-FILE01");          // no line break: not read
+    Form1& f = startProgram();
+    EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|9", "SRV-DOWN|10", "WARDSTATION|7", "srv-down|8",
+                                                    "SRV-FILE01\tMonitored|8", "SRV-FILE01monitored|8"}));
+    EXPECT_EQ(f.Combo1->ListCount(), 0);
+}
+
+struct PositionCase {
+    const char* name;
+    const char* left;
+    const char* top;
+    bool restored;
+    friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WindowPositionTest : public StartupTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(WindowPositionTest, RestoredOnlyWhenLeftIsNotZero)
+{
+    const PositionCase& c = GetParam();
+    writeFile("Settings", settingsWithPosition(c.left, c.top));
+    Form1& f = startProgram();
+    if (c.restored) {
+        EXPECT_EQ(f.Left(), QByteArray(c.left).toInt());
+        EXPECT_EQ(f.Top(), QByteArray(c.top).toInt());
+    } else {
+        EXPECT_NE(f.Top(), 750);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WindowPositionTest,
+                         ::testing::Values(PositionCase{"Stored", "1500", "750", true},
+                                           PositionCase{"LeftZero", "0", "750", false},
+                                           PositionCase{"NotSet", "", "750", false},
+                                           PositionCase{"NoNumber", "left", "750", false},
+                                           PositionCase{"TooLarge", "1E300", "750", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PlatformTest : public StartupTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(PlatformTest, OutsideTheNtFamilyEndsWithoutWritingAnything)
+{
+    sim().setPlatformId(GetParam());
+    tp().msg().expect("This Program is designed for Windows NT/2000/XP only !         ", OK);
+    Form1& f = startProgram();
+
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, 48);
+    EXPECT_EQ(tp().msg().boxes()[0].title, QString("Wardline"));
+    EXPECT_EQ(endings(), 1);
+    EXPECT_TRUE(f.programended);
+    EXPECT_FALSE(tp().tray().visible());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(DefaultInstance<Form4>::isLoaded());
+    EXPECT_TRUE(tp().timers().enabledTimers().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, PlatformTest,
+                         ::testing::Values(win32::VER_PLATFORM_WIN32s, win32::VER_PLATFORM_WIN32_WINDOWS),
+                         [](const auto& info) { return info.param == 0 ? "Win32s" : "Windows9x"; });
+
+TEST_F(StartupTest, SecondCopyAsksTheFirstToComeForwardAndEnds)
+{
+    writeFile("Computers", lines({"SRV-FILE01"}));
+    tp().instance().setPrevInstance(true);
+    tp().msg().expect("Only one Instance allowed !         ", OK);
+    Form1& f = startProgram();
+
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, 16);
+    EXPECT_EQ(tp().msg().boxes()[0].title, QString("Wardline"));
+    EXPECT_EQ(tp().instance().activationsSent(), 1);
+    EXPECT_EQ(endings(), 1);
+    EXPECT_EQ(f.windowTitle(), QString("Form1"));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(tp().tray().visible());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"Computers"});
+    EXPECT_EQ(sim().openHandleCount(), 0u);
+}
+
+TEST_F(StartupTest, FirstCopyComesForwardWhenASecondAsks)
+{
+    Form1& f = startProgram();
+    f.Hide();
+    ASSERT_TRUE(tp().instance().requestActivation());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Form::activeForm(), &f);
+    EXPECT_EQ(endings(), 0);
+}
+
+struct SmtpCase {
+    const char* name;
+    QByteArray file;
+    QString server;
+    std::int16_t port;
+    QString sender;
+    friend void PrintTo(const SmtpCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SmtpSettingsTest : public StartupTest, public ::testing::WithParamInterface<SmtpCase> {};
+
+TEST_P(SmtpSettingsTest, LoadedFromSmtpServer)
+{
+    const SmtpCase& c = GetParam();
+    writeFile("SMTPServer", c.file);
+    startProgram();
+    const MailSettings& mail = globals().mail;
+    EXPECT_TRUE(mail.usesmtp);
+    EXPECT_EQ(mail.smtpserver, c.server);
+    EXPECT_EQ(mail.smtpport, c.port);
+    EXPECT_EQ(mail.smtpsender, c.sender);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SmtpSettingsTest,
+                         ::testing::Values(SmtpCase{"ThreeLines", "mail.example\r\n2525\r\nops@example\r\n",
+                                                    "mail.example", 2525, "ops@example"},
+                                           // A port that is no number keeps the port; the sender is still read.
+                                           SmtpCase{"PortNoNumber", "mail.example\r\nsmtp\r\nops@example\r\n",
+                                                    "mail.example", 0, "ops@example"},
+                                           SmtpCase{"PortTooLarge", "mail.example\r\n70000\r\nops@example\r\n",
+                                                    "mail.example", 0, "ops@example"},
+                                           SmtpCase{"ServerOnly", "mail.example\r\n", "mail.example", 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SmtpServerWinsOverAMailProfile)
+{
+    writeFile("MailProfile", lines({"Operations"}));
+    writeFile("SMTPServer", lines({"mail.example", "25", "ops@example"}));
+    startProgram();
+    EXPECT_TRUE(globals().mail.usesmtp);
+    EXPECT_EQ(globals().mail.mapiprofile, QString("Operations"));
+}
+
+TEST_F(StartupTest, AMailProfileAloneChoosesMapi)
+{
+    writeFile("MailProfile", lines({"Operations"}));
+    startProgram();
+    EXPECT_FALSE(globals().mail.usesmtp);
+    EXPECT_EQ(globals().mail.mapiprofile, QString("Operations"));
+}
+
+TEST_F(StartupTest, ARejectedMailProfileIsReportedAndStartUpGoesOn)
+{
+    writeFile("MailProfile", lines({"Nobody"}));
+    tp().msg().expectMatching(
+        [](const QString& p) { return p.startsWith("Error : ") && p.endsWith("\n\r\n\r") && p.size() > 12; },
+        "the rejected profile", OK);
+    Form1& f = startProgram();
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, 16);
+    EXPECT_EQ(tp().msg().boxes()[0].title, QString("Wardline"));
+    EXPECT_TRUE(f.Timer5->Enabled());
+}
+
+// The profile test by itself: only a failure the mail system reports (a negative number) is shown, and it
+// leaves the hourglass; a session object that cannot be made is no message.
+TEST_F(StartupTest, ProfileTestKeepsTheHourglassOnlyAfterARejection)
+{
+    Form1& f = startProgram();
+    writeFile("MailProfile", lines({"Nobody"}));
+    f.setMousePointer(pointer::Default);
+    tp().msg().expectMatching([](const QString& p) { return p.startsWith("Error : "); }, "rejection", OK);
+    f.checkmailprofile();
+    EXPECT_EQ(f.MousePointer(), pointer::Hourglass);
+
+    f.setMousePointer(pointer::Default);
+    sim().setMapiCreateFails(true);
+    f.checkmailprofile();
+    EXPECT_EQ(f.MousePointer(), pointer::Default);
+    EXPECT_FALSE(globals().mail.usesmtp);
+
+    writeFile("MailProfile", lines({"Operations"}));
+    sim().setMapiCreateFails(false);
+    f.checkmailprofile();
+    EXPECT_EQ(f.MousePointer(), pointer::Default);
+    EXPECT_EQ(globals().mail.mapiprofile, QString("Operations"));
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+}
+
+TEST_F(StartupTest, MissingMailProfileChangesNothing)
+{
+    Form1& f = startProgram();
+    globals().mail.mapiprofile = "kept";
+    globals().mail.usesmtp = true;
+    f.checkmailprofile();
+    EXPECT_EQ(globals().mail.mapiprofile, QString("kept"));
+    EXPECT_TRUE(globals().mail.usesmtp);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+}
+
+TEST_F(StartupTest, ExistingIntervalAndJobLogAreKept)
+{
+    writeFile("Interval", lines({"12"}));
+    writeFile("Jobs.log", lines({"old line"}));
+    startProgram();
+    EXPECT_EQ(readFile("Interval"), lines({"12"}));
+    EXPECT_EQ(readFile("Jobs.log"), lines({"old line"}));
+    EXPECT_EQ(globals().console.scaninterval, QString("12"));
+    EXPECT_EQ(Form2::get().VScroll1->Value(), -12);
+}
+
+} // namespace
+} // namespace wl::test

@@ -1,0 +1,276 @@
+#include "monitoring/MonitoringFixture.h"
+
+#include <QDir>
+
+namespace wl::testing {
+namespace {
+
+class CheckTest : public MonitoringFixture {
+protected:
+    // Starts with nothing configured, then watches the given records on SRV-A (no servers-pane item).
+    Form1& startThenWatch(const QStringList& records)
+    {
+        Form1& f = start();
+        configure({{"SRV-A", records}}, false);
+        return f;
+    }
+
+    // The action lines among the new log lines (those without a date and a tab).
+    QStringList actionLines() const
+    {
+        QStringList out;
+        for (const QString& line : newLogLines()) {
+            if (!line.contains(u'\t'))
+                out << line;
+        }
+        return out;
+    }
+};
+
+struct StateCase {
+    const char* name;
+    const char* service;
+    const char* state;
+    friend void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const StateCase StateCases[] = {
+    {"Running", "Spooler", "Running"},
+    {"Stopped", "Dfs", "Stopped"},
+    {"Paused", "Fax", "Paused"},
+    {"CodeOutsideOneToSeven", "Odd", ""},
+};
+
+class StateLineTest : public CheckTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(StateLineTest, OneLinePerCheckAndARowForEveryStateButRunning)
+{
+    const QString service = GetParam().service;
+    const QString state = GetParam().state;
+    Form1& f = startThenWatch({service + ";" + service + ";;;;;;"});
+    f.checkintervall("30");
+
+    EXPECT_EQ(newLogLines(), QStringList{stamp() + "\tSRV-A\t" + service + "\t" + state});
+    EXPECT_EQ(globals().check.checkstate, state);
+    Form4& popup = Form4::get();
+    if (state == "Running") {
+        EXPECT_EQ(popup.ListView1->count(), 0);
+        EXPECT_FALSE(popup.isVisible());
+        return;
+    }
+    const QString date = DateText::date(tp().clock().localNowMs());
+    const QString time = DateText::time(tp().clock().localNowMs());
+    ASSERT_EQ(popup.ListView1->count(), 1);
+    EXPECT_EQ(rowText(*popup.ListView1, 1, 6), date + "|" + time + "|SRV-A|" + service + "|" + state + "|            ");
+    for (int sub = 2; sub <= 4; ++sub)
+        EXPECT_EQ(popup.ListView1->subItemColor(1, sub), Form4::red()) << "cell " << sub;
+    EXPECT_EQ(popup.Text1->Text(),
+              date + "  " + time + "  On Computer :  SRV-A\t\t" + service + "\t\t" + state + "\t\t\r\n");
+    EXPECT_TRUE(popup.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StateLineTest, ::testing::ValuesIn(StateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    FaultyScm::Call call;
+    std::uint32_t code;
+    const char* text;
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ErrorCase ErrorCases[] = {
+    {"ManagerMissingService", FaultyScm::Call::OpenSCManager, 1060, "Open Service Manager failed.   Error  1060"},
+    {"ManagerAccessDenied", FaultyScm::Call::OpenSCManager, 5, "Open Service Manager failed.   Error  5"},
+    {"ServiceMissing", FaultyScm::Call::OpenService, 1060, "Open Service failed.   Error  1060"},
+    {"ServiceAccessDenied", FaultyScm::Call::OpenService, 5, "Open Service failed.   Error  5"},
+    {"StatusMissingService", FaultyScm::Call::QueryServiceStatus, 1060, "Query Service Status failed.   Error  1060"},
+    {"StatusAccessDenied", FaultyScm::Call::QueryServiceStatus, 5, "Query Service Status failed.   Error  5"},
+};
+
+class CheckErrorTest : public CheckTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CheckErrorTest, OnlyLoggedWithTheCallAndItsCode)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;Alert;;;;;"});
+    globals().check.checkstate = "Earlier";
+    scm().fail(GetParam().call, GetParam().code);
+    f.checkintervall("30");
+
+    EXPECT_EQ(newLogLines(), QStringList{stamp() + "\tSRV-A\tDfs\t" + GetParam().text});
+    EXPECT_EQ(globals().check.lasterror, GetParam().text);
+    EXPECT_EQ(globals().check.checkstate, "Earlier");
+    EXPECT_EQ(Form4::get().ListView1->count(), 0);
+    EXPECT_FALSE(f.Timer6->Enabled());
+    EXPECT_EQ(tp().msg().boxes().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CheckErrorTest, ::testing::ValuesIn(ErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckErrorTest, ServiceGoneFromTheServerGivesTheMissingServiceCode)
+{
+    Form1& f = startThenWatch({"Gone;Gone;Alert;;;;;"});
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tGone\tOpen Service failed.   Error  1060"});
+}
+
+// The example of a failed service with an alarm and a mail: the alarm starts once and the mail goes to the
+// recipient with its leading blank, through SMTP or MAPI as the transport says.
+class DispatchExampleTest : public CheckTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DispatchExampleTest, AlertThenMail)
+{
+    const bool smtp = GetParam();
+    Form1& f = startThenWatch({"Dfs;Dfs;Alert;;Send Email to: ops;;;"});
+    globals().mail.usesmtp = smtp;
+    QStringList smtpSent;
+    checkLinks().sendemail = [&](QString recipient) {
+        smtpSent << recipient;
+        return true;
+    };
+    f.checkintervall("30");
+
+    EXPECT_EQ(actionLines(), QStringList{"Alert activated"});
+    EXPECT_TRUE(f.Timer6->Enabled());
+    EXPECT_EQ(globals().check.emailrecipient, " ops");
+    EXPECT_EQ(smtpSent, smtp ? QStringList{" ops"} : QStringList());
+    EXPECT_EQ(Form4::get().ListView1->subItem(1, 5), "Alert      Send Email to: ops      ");
+    EXPECT_TRUE(Form4::get().Text1->Text().endsWith("\tStopped\t\tAlert\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, DispatchExampleTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Smtp" : "Mapi"; });
+
+// What a slot starts, told by its traces: the alarm, a restart, a sound, a program, a net message, a mail.
+enum Effect : unsigned { None = 0, Alarm = 1, Restart = 2, Sound = 4, Program = 8, NetSend = 16, Mail = 32 };
+
+struct SlotCase {
+    const char* name;
+    const char* slot;
+    unsigned effects;
+    friend void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SlotCase SlotCases[] = {
+    {"Alert", "Alert", Alarm},
+    {"AlertAnyCaseAndBlanks", "  aLeRt ", Alarm},
+    {"AlertPartOfAWord", "Alerting", None},
+    {"RestartService", "Restart Service", Restart},
+    {"RestartServiceUpperCase", "RESTART SERVICE", Restart},
+    {"SoundPathWithAlert", "Play Sound: C:\\sounds\\alert.wav", Sound},
+    {"ProgramPathWithRestartService", "Start program: C:\\tools\\Restart Service.cmd", Program},
+    {"NetSendToAlertDesk", "Net Message Send to: ALERTDESK", NetSend},
+    {"MailToAlerts", "Send Email to: alerts@example.org", Mail},
+    {"MailPrefixLowerCase", "send email to: ops", Mail},
+    {"UnknownText", "Page the operator", None},
+};
+
+class SlotDispatchTest : public CheckTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(SlotDispatchTest, WholeSlotForAlertAndRestartPrefixForTheOthers)
+{
+    Form1& f = startThenWatch({QString("Dfs;Dfs;") + GetParam().slot + ";;;;;"});
+    globals().mail.usesmtp = true;
+    int mails = 0;
+    checkLinks().sendemail = [&](QString) {
+        ++mails;
+        return true;
+    };
+    f.checkintervall("30");
+
+    unsigned seen = None;
+    for (const QString& line : actionLines()) {
+        if (line == "Alert activated")
+            seen |= Alarm;
+        else if (line.startsWith("Attemp to restart service"))
+            seen |= Restart;
+        else if (line.startsWith("Play Sound"))
+            seen |= Sound;
+        else if (line.startsWith("Program started") || line.startsWith("Error starting program"))
+            seen |= Program;
+        else if (line.contains("Net Message"))
+            seen |= NetSend;
+        else
+            ADD_FAILURE() << "unexpected line " << line.toStdString();
+    }
+    if (mails > 0)
+        seen |= Mail;
+    EXPECT_EQ(seen, GetParam().effects);
+    EXPECT_EQ(mails, GetParam().effects & Mail ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SlotDispatchTest, ::testing::ValuesIn(SlotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckTest, ArgumentsAreCutAtTheirColumns)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;Play Sound: C:\\a.wav;Start program: C:\\b.exe;Net Message Send to:  OPERATOR;"
+                               "Restart Service;;"});
+    f.checkintervall("30");
+    ASSERT_EQ(tp().sound().plays().size(), 1u);
+    EXPECT_EQ(tp().sound().plays()[0].name, std::optional<std::string>("C:\\a.wav"));
+    ASSERT_EQ(tp().shell().calls().size(), 1u);
+    EXPECT_EQ(tp().shell().calls()[0].file, "C:\\b.exe");
+    ASSERT_EQ(sim().sentMessages().size(), 1u);
+    EXPECT_EQ(sim().sentMessages()[0].recipient, "OPERATOR");
+    EXPECT_EQ(sim().sentMessages()[0].text, "Wardline:  On  SRV-A  the service Dfs is Stopped");
+    // The restart goes to the server and the service of the check.
+    EXPECT_TRUE(actionLines().contains("Attemp to restart service : Dfs Successfull"));
+}
+
+TEST_F(CheckTest, FailedActionDoesNotStopTheSlotsAfterIt)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;Start program: C:\\missing.exe;Alert;;;;"});
+    tp().shell().queueResult(2);
+    f.checkintervall("30");
+    const QStringList actions = actionLines();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0].startsWith("Error starting program: C:\\missing.exe"));
+    EXPECT_EQ(actions[1], "Alert activated");
+}
+
+TEST_F(CheckTest, UnwritableJobLogStillRaisesThePopUpAndTheActions)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;Alert;;;;;"});
+    ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    f.checkintervall("30");
+    EXPECT_EQ(Form4::get().ListView1->count(), 1);
+    EXPECT_TRUE(f.Timer6->Enabled());
+    EXPECT_EQ(globals().results.alertresult, "Alert activated");
+}
+
+TEST_F(CheckTest, PopUpOptionOffStillFillsTheList)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;;;;;;"});
+    globals().settings.autopopup = false;
+    f.checkintervall("30");
+    EXPECT_FALSE(Form4::get().isVisible());
+    EXPECT_EQ(Form4::get().ListView1->count(), 1);
+    // The check's own form of the log-size caption (showing the window writes the window's form).
+    const qint64 size = readFile("Jobs.log").size();
+    EXPECT_EQ(Form4::get().Label3->text(), "Current Logfilesize :  " + QString::number(size) + "  Bytes");
+}
+
+TEST_F(CheckTest, DeletedJobLogIsMadeAgainForTheNextLine)
+{
+    Form1& f = startThenWatch({"Spooler;Spooler;;;;;;"});
+    ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
+}
+
+TEST_F(CheckTest, FailuresOfScheduledCyclesAccumulate)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;;;;;;", "Spooler;Spooler;;;;;;"});
+    f.checkintervall("30");
+    f.checkintervall("30");
+    EXPECT_EQ(Form4::get().ListView1->count(), 2);
+    EXPECT_EQ(Form4::get().Label2->text(), "Failed Services :");
+}
+
+} // namespace
+} // namespace wl::testing

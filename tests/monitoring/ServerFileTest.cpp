@@ -1,0 +1,113 @@
+#include "monitoring/MonitoringFixture.h"
+
+#include "monitoring/ServerFile.h"
+#include "monitoring/ServiceRecord.h"
+
+namespace wl::testing {
+namespace {
+
+const QByteArray Template = "[Properties:]\r\n[Servername / Alias:]\r\n\r\n[IP Address / Subnet:]\r\n\r\n"
+                            "[Role / Priority:]\r\n\r\n[Location / Department:]\r\n\r\n[Responsibles / Contact:]\r\n"
+                            "\r\n[Action list for monitoring staff]\r\n\r\n[Remarks / Comments:]\r\n\r\n[EOF]\r\n";
+
+struct LookCase {
+    const char* name;
+    QByteArray before;
+    QByteArray after;
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LookCase LookCases[] = {
+    {"EmptyLinesAmongRecordsAndInBlock",
+     "\r\nSpooler;Spooler;Alert;;;;;\r\n\r\nDfs;Dfs;;;;;;\r\n[Properties:]\r\n[Servername / Alias:]\r\n\r\n"
+     "[Remarks / Comments:]\r\nfirst\r\n\r\nthird\r\n[EOF]\r\n",
+     "Spooler;Spooler;Alert;;;;;\r\nDfs;Dfs;;;;;;\r\n[Properties:]\r\n[Servername / Alias:]\r\n\r\n"
+     "[Remarks / Comments:]\r\nfirst\r\n\r\nthird\r\n[EOF]\r\n"},
+    {"RecordsOnly", "Spooler;Spooler;Alert;;;;;\r\n", "Spooler;Spooler;Alert;;;;;\r\n" + Template},
+    {"EmptyFile", "", Template},
+    {"TextAfterSeventhSemicolonKept", "Spooler;Spooler;;;;;;remark\r\n", "Spooler;Spooler;;;;;;remark\r\n" + Template},
+    {"LineWithoutSemicolonKept", "a note\r\nSpooler;Spooler;;;;;;\r\n" + Template,
+     "a note\r\nSpooler;Spooler;;;;;;\r\n" + Template},
+    {"LastLineWithoutLineBreakLost", "Spooler;Spooler;;;;;;\r\nDfs;Dfs;;;;;;", "Spooler;Spooler;;;;;;\r\n" + Template},
+    {"SecondMarkerIsPropertiesText", "[Properties:]\r\n\r\n[Properties:]\r\n", "[Properties:]\r\n\r\n[Properties:]\r\n"},
+    {"BareLineFeeds", "Spooler;Spooler;;;;;;\n\n[Properties:]\n\n[EOF]\n",
+     "Spooler;Spooler;;;;;;\r\n[Properties:]\r\n\r\n[EOF]\r\n"},
+};
+
+class LookinfileTest : public MonitoringFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(LookinfileTest, NormalisesTheFileAndIsIdempotent)
+{
+    Form1& f = start();
+    writeFile("SRV-A", GetParam().before);
+    f.lookinfile("SRV-A");
+    EXPECT_EQ(readFile("SRV-A"), GetParam().after);
+    f.lookinfile("SRV-A");
+    EXPECT_EQ(readFile("SRV-A"), GetParam().after) << "a second run changed the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LookinfileTest, ::testing::ValuesIn(LookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LookinfileTest, MissingFileStaysMissingAndStartUpNormalisesEveryServer)
+{
+    writeFile("Computers", "SRV-A\r\nSRV-B\r\n");
+    writeFile("SRV-A", "\r\nSpooler;Spooler;Alert;;;;;\r\n");
+    Form1& f = start();
+    EXPECT_EQ(readFile("SRV-A"), "Spooler;Spooler;Alert;;;;;\r\n" + Template);
+    EXPECT_FALSE(fileExists("SRV-B"));
+    f.lookinfile("SRV-C");
+    EXPECT_FALSE(fileExists("SRV-C"));
+}
+
+struct RecordCase {
+    const char* name;
+    const char* line;
+    ServiceRecord expected;
+    friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const RecordCase RecordCases[] = {
+    {"OneAction", "Spooler;Spooler;Alert;;;;;", {"Spooler", "Spooler", {"Alert", "", "", "", ""}}},
+    {"EmptySoundPath", "Fax;Fax;Play Sound: ;;;;;", {"Fax", "Fax", {"Play Sound: ", "", "", "", ""}}},
+    {"FiveActions", "Web;W3SVC;Alert;Restart Service;Send Email to: ops;Net Message Send to: op;Start program: x;",
+     {"Web", "W3SVC", {"Alert", "Restart Service", "Send Email to: ops", "Net Message Send to: op", "Start program: x"}}},
+    {"TextAfterSeventhIgnored", "Dfs;Dfs;Alert;;;;;tail;more", {"Dfs", "Dfs", {"Alert", "", "", "", ""}}},
+    {"FewerFieldsLeftEmpty", "Dfs;Dfs;Alert;", {"Dfs", "Dfs", {"Alert", "", "", "", ""}}},
+    {"BlanksKept", " Spooler ; Spooler ;;;;;;", {" Spooler ", " Spooler ", {"", "", "", "", ""}}},
+};
+
+class RecordParseTest : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordParseTest, CutsTheSevenFields)
+{
+    EXPECT_EQ(ServiceRecord::parse(GetParam().line), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RecordParseTest, ::testing::ValuesIn(RecordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServerFileRecords, OnlyLinesEndingInSemicolonBeforeTheMarker)
+{
+    const QStringList file{"Spooler;Spooler;Alert;Net Message Send to: op;;;;",
+                           "a note",
+                           "Dfs;Dfs;",
+                           "",
+                           "[Properties:]",
+                           "Fax;Fax;Alert;;;;;"};
+    const std::vector<ServiceRecord> records = ServerFile::records(file);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].keyName, "Spooler");
+    // A short record never takes a field from the record before it.
+    EXPECT_EQ(records[1], (ServiceRecord{"Dfs", "Dfs", {"", "", "", "", ""}}));
+}
+
+TEST(ServerFileRecords, ActionColumnKeepsTheSeparatorsOfEmptySlots)
+{
+    EXPECT_EQ(ServiceRecord::parse("S;S;Alert;;;;;").actionColumn(), "Alert            ");
+    EXPECT_EQ(ServiceRecord::parse("S;S;Alert;;Send Email to: ops;;;").actionColumn(),
+              "Alert      Send Email to: ops      ");
+}
+
+} // namespace
+} // namespace wl::testing

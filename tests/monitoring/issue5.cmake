@@ -1,0 +1,12 @@
+# monitoring files, scheduler, checks and traversals
+add_executable(monitoring_tests
+    MonitoringFixture.h
+    CheckTest.cpp
+    GuardTest.cpp
+    ImmediateTest.cpp
+    SchedulerTest.cpp
+    ServerFileTest.cpp
+)
+target_include_directories(monitoring_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(monitoring_tests PRIVATE wardline_lib wardline_test_main)
+gtest_discover_tests(monitoring_tests DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,62 @@
+#include "platform/linux/LinuxSound.h"
+#include "platform/Win32Types.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace wl::platform {
+namespace {
+
+constexpr std::uint32_t LoopFlags = win32::SND_ASYNC | win32::SND_NODEFAULT | win32::SND_LOOP;
+
+struct SoundFailure {
+    const char* name;
+    const char* fileName; // in a temporary folder; null for the empty name
+    QByteArray content;   // written when not empty
+    std::uint32_t error;
+
+    friend void PrintTo(const SoundFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinuxSoundFailure : public testing::TestWithParam<SoundFailure> {};
+
+TEST_P(LinuxSoundFailure, FailsWithTheLastErrorAndKeepsSilent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const SoundFailure& c = GetParam();
+    std::string name;
+    if (c.fileName) {
+        const QString path = dir.filePath(c.fileName);
+        if (!c.content.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        name = path.toStdString() + '\0';
+    }
+    LinuxSound sound;
+    const CallResult result = sound.PlaySoundA(name, LoopFlags);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.lastError, c.error);
+    EXPECT_TRUE(sound.playing().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LinuxSoundFailure,
+                         testing::Values(SoundFailure{"Missing", "alarm.wav", {}, win32::ERROR_FILE_NOT_FOUND},
+                                         SoundFailure{"Folder", ".", {}, win32::ERROR_FILE_NOT_FOUND},
+                                         SoundFailure{"EmptyName", nullptr, {}, win32::ERROR_FILE_NOT_FOUND},
+                                         SoundFailure{"NotAWave", "alarm.wav", "ID3\x03 not a wave file", 11}),
+                         [](const testing::TestParamInfo<SoundFailure>& info) { return std::string(info.param.name); });
+
+TEST(LinuxSound, StopSucceedsWhetherOrNotASoundPlays)
+{
+    LinuxSound sound;
+    EXPECT_TRUE(sound.PlaySoundA(std::nullopt, 0).ok);
+    EXPECT_TRUE(sound.PlaySoundA(std::nullopt, 0).ok);
+    EXPECT_TRUE(sound.playing().isEmpty());
+}
+
+} // namespace
+} // namespace wl::platform
