@@ -126,6 +126,9 @@ void fillServersPane(Form1& f)
     const QStringList lines = TextFiles::readAllLines(path);
     for (const QString& line : lines) {
         const Form1::ComputerlistEntry entry = Form1::computerlistentry(line);
+        // A name that cannot be a server's file name never enters the pane.
+        if (!f.acceptservername(entry.name))
+            continue;
         f.pingserver(entry.name);
         if (f.programended)
             return;
