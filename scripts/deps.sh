@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    python3-aiosmtpd
 )
 
 missing=()

@@ -86,6 +86,7 @@ void Form4::buildWindow()
 {
     Text1 = new TextBox(this);
     Text1->hide();
+    Text1->setStore(true); // the failure text grows with every failure and is never shown
 
     auto* root = new QVBoxLayout(this);
     Label2 = new QLabel(this);

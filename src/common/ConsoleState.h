@@ -15,6 +15,12 @@ struct ConsoleState {
     int selectedserviceitem = 0; // the services-pane row (1-based) last clicked or jumped to; 0 for none
     QString selecteditemtext;    // the display name of the services-pane row last refreshed
     bool editmode = false;
+    // The row of the service being edited in each of the setup window's five action-slot lists.
+    int editrow1 = -1;
+    int editrow2 = -1;
+    int editrow3 = -1;
+    int editrow4 = -1;
+    int editrow5 = -1;
     QString scaninterval; // the scan interval as text
     QString liveinterval; // the interval in force for the scheduler, shown by the setup window's Form2.Label5
     bool checknowrunning = false;

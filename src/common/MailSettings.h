@@ -13,6 +13,11 @@ struct MailSettings {
     std::int16_t smtpport = 0;
     QString smtpsender;
     QString mapiprofile;
+    bool testmailpending = false; // a test button of the e-mail options runs OK: the window stays open
+    // The SMTP send in progress (alert or test), its latest arrival and the ticks of its reply wait.
+    bool smtpbusy = false;
+    QString smtpreply;
+    std::int16_t smtpwaitcount = 0;
 };
 
 } // namespace wl

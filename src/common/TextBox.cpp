@@ -1,5 +1,7 @@
 #include "common/TextBox.h"
 
+#include <QShowEvent>
+
 namespace wl {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
@@ -11,12 +13,28 @@ void TextBox::setText(const QString& text)
 {
     if (text == m_text)
         return;
-    m_writing = true;
-    QLineEdit::setText(text);
-    m_writing = false;
     m_text = text;
+    if (!m_store || isVisible())
+        showText();
+    else
+        m_stale = true;
     if (Change)
         Change();
+}
+
+void TextBox::showText()
+{
+    m_writing = true;
+    QLineEdit::setText(m_text);
+    m_writing = false;
+    m_stale = false;
+}
+
+void TextBox::showEvent(QShowEvent* event)
+{
+    if (m_stale)
+        showText();
+    QLineEdit::showEvent(event);
 }
 
 void TextBox::onEdited(const QString& text)

@@ -1,7 +1,8 @@
 #pragma once
 
 // A one-line text box whose Change handler runs only when its text really changes, whether the user
-// typed or code wrote it.
+// typed or code wrote it. A box that serves as a hidden store (setStore) keeps its text itself and hands it
+// to the line edit only when it comes on screen, so a large stored text costs no layout.
 
 #include <QLineEdit>
 #include <functional>
@@ -17,12 +18,20 @@ public:
 
     QString Text() const { return m_text; }
     void setText(const QString& text);
+    void setStore(bool store) { m_store = store; }
+
     std::function<void()> Change;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onEdited(const QString& text);
+    void showText();
     QString m_text;
     bool m_writing = false;
+    bool m_store = false;
+    bool m_stale = false; // the line edit does not show m_text yet
 };
 
 } // namespace wl

@@ -208,12 +208,4 @@ void Form1::mnushowactive_Click()
     Command6->click();
 }
 
-void Form1::mnumonwin_Click() {}
-
-void Form1::mnuproperties_Click() {}
-
-void Form1::mnumonitorservice_Click() {}
-
-void Form1::Command7_Click() {}
-
 } // namespace wl

@@ -1,6 +1,7 @@
 #include "console/Form1.h"
 
 #include "alerts/Form4.h"
+#include "alerts/Form7.h"
 #include "alerts/Module3.h"
 #include "common/ActionText.h"
 #include "common/Ansi.h"
@@ -63,6 +64,15 @@ void ensureJobsLog(Form1& f)
     const QString path = dataFile(f, datafile::JobsLog);
     if (!TextFiles::exists(path))
         TextFiles::createEmpty(path);
+}
+
+// Appends a line of the scheduled check to the job log at path, making the log first when it is missing.
+void appendCheckLine(const QString& path, const QStringList& fields)
+{
+    if (JobLogLine::append(path, fields) || TextFiles::exists(path))
+        return;
+    TextFiles::createEmpty(path);
+    JobLogLine::append(path, fields);
 }
 
 // The background of the pop-up's log-size label by the size of Jobs.log; the size when the file is there.
@@ -305,7 +315,8 @@ void Form1::trigger()
         c.checkserver = server;
         const int item = ListView2->findItem(server);
         if (item != 0 && ListView2->ghosted(item)) {
-            JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, QString::fromLatin1(JobLogLine::MaintenanceText)});
+            JobLogLine::append(dataFile(*this, datafile::JobsLog),
+                               {server, QString::fromLatin1(JobLogLine::MaintenanceText)});
             continue;
         }
         pingserver(server);
@@ -313,7 +324,8 @@ void Form1::trigger()
             if (item != 0)
                 ListView2->setSmallIcon(item, IconMonitoredUnreachable);
             console.serverreachable = false;
-            JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, QString::fromLatin1(JobLogLine::UnreachableText)});
+            JobLogLine::append(dataFile(*this, datafile::JobsLog),
+                               {server, QString::fromLatin1(JobLogLine::UnreachableText)});
             c.lasterror = QString::fromLatin1(JobLogLine::UnreachableText);
         } else {
             if (item != 0)
@@ -332,7 +344,8 @@ void Form1::trigger()
 
 void Form1::monitorservice(QString service)
 {
-    ensureJobsLog(*this);
+    // The log is made when missing before the check's line goes in.
+    const QString jobs = dataFile(*this, datafile::JobsLog);
     CheckContext& c = globals().check;
     const QString server = c.checkserver;
 
@@ -342,7 +355,7 @@ void Form1::monitorservice(QString service)
                            : q.failedCall == 2 ? JobLogLine::OpenServiceFailed
                                                : JobLogLine::QueryStatusFailed;
         const QString error = QString::fromLatin1(text) + QString::number(q.error);
-        JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, service, error});
+        appendCheckLine(jobs, {server, service, error});
         c.lasterror = error;
         return;
     }
@@ -350,7 +363,7 @@ void Form1::monitorservice(QString service)
     const QString state = StateText(q.state);
     c.checkstate = state;
     // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
-    JobLogLine::append(dataFile(*this, datafile::JobsLog), {server, service, state});
+    appendCheckLine(jobs, {server, service, state});
     if (state == QLatin1String(Running))
         return;
 
@@ -404,6 +417,8 @@ void Form1::monitorservice(QString service)
             if (globals().mail.usesmtp) {
                 if (checkLinks().sendemail)
                     checkLinks().sendemail(c.emailrecipient);
+                else
+                    Form7::get().sendemail(c.emailrecipient);
             } else {
                 subemail(c.emailrecipient);
             }

@@ -2,18 +2,27 @@
 
 #include "common/DataFolder.h"
 #include "common/Globals.h"
+#include "common/ServerFilePath.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
 #include "console/Form1.h"
+#include "monitoring/Form3.h"
+#include "monitoring/ServerFile.h"
+#include "monitoring/SetupTexts.h"
 #include "platform/Platform.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace wl {
 
 namespace {
+
+constexpr char kNoServicesListed[] = "No Services listed!        ";
+constexpr char kSelectItem[] = "Please select an Item ";
 
 QString dataFile(const char* name)
 {
@@ -22,12 +31,32 @@ QString dataFile(const char* name)
     return DataFolder::path(name);
 }
 
+int message(const QString& text, int style)
+{
+    return platform::platform().ui.msg->MsgBox(text, style, setuptext::Title);
+}
+
+void errorMessage(const FileResult& result)
+{
+    message(QStringLiteral(" Error  ") + QString::number(result.number) + QStringLiteral("  occured:   ") +
+                result.description,
+            platform::mb::Critical);
+}
+
+// The row of the list that is selected; -1 when none.
+int selectedRow(const ListBox* list)
+{
+    const int row = list->ListIndex();
+    return row >= 0 && list->item(row)->isSelected() ? row : -1;
+}
+
 } // namespace
 
 Form2::Form2()
 {
     setWindowTitle("Setup services for monitoring");
     buildWindow();
+    connectHandlers();
 }
 
 Form2::~Form2() = default;
@@ -36,20 +65,28 @@ void Form2::buildWindow()
 {
     auto* grid = new QGridLayout(this);
 
-    Label2 = new QLabel("Check Service State every                     Minutes.", this);
-    Label5 = new IntervalLabel(this);
+    // The value box and the spinner stand in the gap of the caption.
+    auto* intervalRow = new QWidget(this);
+    Label2 = new QLabel(QStringLiteral("Check Service State every                     Minutes."), intervalRow);
+    Label5 = new IntervalLabel(intervalRow);
     Label5->setAutoFillBackground(true);
     Label5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label5->setBackgroundRole(QPalette::Base);
     Label5->setAlignment(Qt::AlignCenter);
-    VScroll1 = new IntervalSpinner(this);
-    VScroll1->setFixedHeight(Label5->sizeHint().height() + 4);
-    auto* interval = new QHBoxLayout;
-    interval->addWidget(Label2);
-    interval->addWidget(Label5);
-    interval->addWidget(VScroll1);
-    interval->addStretch(1);
-    grid->addLayout(interval, 0, 0);
+    VScroll1 = new IntervalSpinner(intervalRow);
+    {
+        const QFontMetrics metrics(Label2->font());
+        const int gapStart = metrics.horizontalAdvance(QStringLiteral("Check Service State every "));
+        const int gapWidth = metrics.horizontalAdvance(QString(20, u' '));
+        const int height = metrics.height() + 6;
+        const QSize caption = Label2->sizeHint();
+        intervalRow->setFixedSize(caption.width(), height);
+        Label2->setGeometry(0, (height - caption.height()) / 2, caption.width(), caption.height());
+        const int spinnerWidth = 16;
+        Label5->setGeometry(gapStart + 2, 0, gapWidth - spinnerWidth - 6, height);
+        VScroll1->setGeometry(gapStart + gapWidth - spinnerWidth - 2, 0, spinnerWidth, height);
+    }
+    grid->addWidget(intervalRow, 0, 0, 1, 2, Qt::AlignLeft);
 
     Label7 = new QLabel("Selected Server:", this);
     Label6 = new QLabel(this);
@@ -61,30 +98,113 @@ void Form2::buildWindow()
     server->addStretch(1);
     server->addWidget(Label7);
     server->addWidget(Label6);
-    grid->addLayout(server, 0, 1);
+    grid->addLayout(server, 0, 2, 1, 3);
+
+    auto separator = [this] {
+        auto* frame = new QFrame(this);
+        frame->setFrameShape(QFrame::HLine);
+        frame->setFrameShadow(QFrame::Sunken);
+        frame->setFixedHeight(135 / TwipsPerPixel);
+        return frame;
+    };
+    Frame1 = separator();
+    grid->addWidget(Frame1, 1, 0, 1, 5);
 
     Label1 = new QLabel("Services on Server :", this);
     ListView1 = new ListView(this);
-    grid->addWidget(Label1, 1, 0);
-    grid->addWidget(ListView1, 2, 0);
+    ListView1->setMinimumWidth(3600 / TwipsPerPixel);
+    grid->addWidget(Label1, 2, 0);
+    grid->addWidget(ListView1, 3, 0, 2, 1);
 
+    Command1 = new QPushButton("&Add    --> ", this);
+    grid->addWidget(Command1, 3, 1, Qt::AlignVCenter);
+
+    Label3 = new QLabel("Monitor Services on Server :", this);
+    List2 = new ListBox(this);
+    grid->addWidget(Label3, 2, 2);
+    grid->addWidget(List2, 3, 2);
+    auto* watchedButtons = new QHBoxLayout;
+    Command2 = new QPushButton("&Remove", this);
+    Command7 = new QPushButton("E&dit..", this);
+    watchedButtons->addWidget(Command2);
+    watchedButtons->addWidget(Command7);
+    watchedButtons->addStretch(1);
+    grid->addLayout(watchedButtons, 4, 2);
+
+    // The slot numbers stand beside the five rows of the action list.
     Label4 = new QLabel("Actions if Service fails :", this);
     List7 = new ListBox(this);
-    grid->addWidget(Label4, 1, 1);
-    grid->addWidget(List7, 2, 1);
+    const int rowHeight = QFontMetrics(List7->font()).lineSpacing();
+    List7->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(rowHeight));
+    List7->setMinimumWidth(3600 / TwipsPerPixel);
+    Label8 = new QLabel("1. 2. 3. 4. 5.", this);
+    Label8->setWordWrap(true);
+    Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label8->setFixedWidth(QFontMetrics(Label8->font()).horizontalAdvance(QStringLiteral("5. ")) + 2);
+    Label8->setContentsMargins(0, 2, 0, 0);
+    grid->addWidget(Label4, 2, 3, 1, 2);
+    grid->addWidget(Label8, 3, 3, Qt::AlignTop);
+    grid->addWidget(List7, 3, 4);
+
+    Frame2 = separator();
+    grid->addWidget(Frame2, 5, 0, 1, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Command3 = new QPushButton("&OK", this);
+    Command4 = new QPushButton("&Cancel", this);
+    buttons->addWidget(Command3);
+    buttons->addWidget(Command4);
+    grid->addLayout(buttons, 6, 0, 1, 5);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(4, 3);
+    grid->setRowStretch(3, 1);
+
+    mnuadd = new QMenu("Add", this);
+    mnuaddtomonitor = mnuadd->addAction("Add to Monitor...");
 
     List1 = new ListBox(this);
+    List6 = new ListBox(this);
+    List4 = new ListBox(this);
+    List5 = new ListBox(this);
+    List8 = new ListBox(this);
+    List9 = new ListBox(this);
+    List10 = new ListBox(this);
+    List11 = new ListBox(this);
     List3 = new ListBox(this);
+    for (ListBox* hidden : {List1, List6, List4, List5, List8, List9, List10, List11, List3})
+        hidden->hide();
 
-    resize(9600 / TwipsPerPixel, 6600 / TwipsPerPixel);
+    QWidget* order[] = {VScroll1, ListView1, Command1, List2, Command2, Command7, List7, Command3, Command4};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
+    resize(13500 / TwipsPerPixel, 6600 / TwipsPerPixel);
+}
+
+void Form2::connectHandlers()
+{
     VScroll1->Change = [this] { VScroll1_Change(); };
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    ListView1->Click = [this] { ListView1_Click(); };
+    ListView1->DblClick = [this] { ListView1_DblClick(); };
+    ListView1->MouseDown = [this](int button, int shift, int x, int y) { ListView1_MouseDown(button, shift, x, y); };
+    connect(mnuaddtomonitor, &QAction::triggered, this, [this] { mnuaddtomonitor_Click(); });
+    List1->Click = [this] { List1_Click(); };
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    List2->Click = [this] { List2_Click(); };
+    connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
+    List7->Click = [this] { List7_Click(); };
 }
 
 void Form2::Form_Load()
 {
-    List3->hide();
-    List1->hide();
+    for (ListBox* hidden : {List4, List5, List8, List9, List10, List11, List6, List3, List1})
+        hidden->hide();
 
     // The monitored servers as Computers holds them, so that the list is complete from the start.
     List3->Clear();
@@ -116,6 +236,12 @@ void Form2::Form_Load()
     ListView1->setHeaderHidden(true);
 }
 
+void Form2::Form_Activate()
+{
+    if (Form1* main = DefaultInstance<Form1>::ifLoaded())
+        Label1->setText(main->Label1->text());
+}
+
 void Form2::Form_Unload(bool& /*cancel*/)
 {
     // The interval in force goes back to what the file holds, as a fresh load of the window would set it.
@@ -127,6 +253,269 @@ void Form2::Form_Unload(bool& /*cancel*/)
 void Form2::VScroll1_Change()
 {
     Label5->setText(QString::number(std::abs(VScroll1->Value())));
+}
+
+// ---- Choosing and adding a service -----------------------------------------------------------------------
+
+void Form2::chooseService(int row)
+{
+    Form3::get().List1->Clear();
+    if (row >= 0 && row < List6->ListCount())
+        List6->setCurrentRow(row);
+}
+
+void Form2::ListView1_Click()
+{
+    ConsoleState& c = globals().console;
+    const int item = ListView1->selectedIndex();
+    Form3::get().List1->Clear();
+    if (item == 0)
+        return;
+    c.selecteditemtext = ListView1->text(item);
+    chooseService(item - 1);
+    ListView1->setToolTip(c.selecteditemtext);
+}
+
+void Form2::ListView1_DblClick()
+{
+    Form3::get().List1->Clear();
+    if (ListView1->count() == 0)
+        return;
+    chooseService(ListView1->selectedIndex() - 1);
+    Command1_Click();
+}
+
+void Form2::ListView1_MouseDown(int button, int /*shift*/, int /*x*/, int /*y*/)
+{
+    if (button != 2)
+        return;
+    if (ListView1->count() == 0) {
+        mnuaddtomonitor->setEnabled(false);
+        platform::platform().ui.dialogs->PopupMenu(this, *mnuadd);
+        return;
+    }
+    const int item = ListView1->selectedIndex();
+    if (item == 0 || !ListView1->isSelected(item)) {
+        message(kSelectItem, platform::mb::Information);
+        return;
+    }
+    mnuaddtomonitor->setEnabled(true);
+    platform::platform().ui.dialogs->PopupMenu(this, *mnuadd);
+}
+
+void Form2::mnuaddtomonitor_Click()
+{
+    Command1->click();
+}
+
+void Form2::List1_Click()
+{
+    chooseService(List1->ListIndex());
+    List1->setToolTip(List1->Text());
+}
+
+void Form2::List1_DblClick()
+{
+    List1_Click();
+    Command1_Click();
+}
+
+void Form2::Command1_Click()
+{
+    if (ListView1->count() == 0)
+        return;
+    ConsoleState& c = globals().console;
+    const int item = ListView1->selectedIndex();
+    c.selecteditemtext = item == 0 ? QString() : ListView1->text(item);
+    if (List6->ListIndex() < 0) {
+        message(setuptext::SelectService, platform::mb::Information);
+        return;
+    }
+    for (int r = 0; r < List2->ListCount(); ++r) {
+        if (List2->List(r).contains(c.selecteditemtext, Qt::CaseInsensitive)) {
+            message(setuptext::ItemExists, platform::mb::Information);
+            return;
+        }
+    }
+    if (!setuptext::fitsRecord(c.selecteditemtext) || !setuptext::fitsRecord(List6->Text())) {
+        message(setuptext::NoSemicolonInService, platform::mb::Information);
+        return;
+    }
+    c.editmode = false;
+    Form3& alert = Form3::get();
+    alert.Frame1->setTitle(setuptext::FramePrefix + c.selecteditemtext);
+    alert.Show();
+}
+
+// ---- The watched services --------------------------------------------------------------------------------
+
+void Form2::List2_Click()
+{
+    List7->Clear();
+    const int row = List2->ListIndex();
+    if (row < 0)
+        return;
+    for (ListBox* slot : slotLists()) {
+        slot->setCurrentRow(row);
+        List7->AddItem(slot->List(row));
+    }
+}
+
+void Form2::List2_DblClick()
+{
+    Command7_Click();
+}
+
+void Form2::List7_Click()
+{
+    List7->setToolTip(List7->Text());
+}
+
+void Form2::Command2_Click()
+{
+    if (List2->ListCount() == 0) {
+        message(kNoServicesListed, platform::mb::Information);
+        return;
+    }
+    const int row = selectedRow(List2);
+    if (row < 0) {
+        message(setuptext::SelectService, platform::mb::Information);
+        return;
+    }
+    for (ListBox* list : {List2, List4, List5, List8, List9, List10, List11}) {
+        list->RemoveItem(row);
+        list->setCurrentRow(-1);
+    }
+    List7->Clear();
+}
+
+void Form2::Command7_Click()
+{
+    if (List2->ListCount() == 0) {
+        message(kNoServicesListed, platform::mb::Information);
+        return;
+    }
+    const int row = selectedRow(List2);
+    if (row < 0) {
+        message(setuptext::SelectService, platform::mb::Information);
+        return;
+    }
+    ConsoleState& c = globals().console;
+    for (ListBox* slot : slotLists())
+        slot->setCurrentRow(row);
+    c.editrow1 = List5->ListIndex();
+    c.editrow2 = List8->ListIndex();
+    c.editrow3 = List9->ListIndex();
+    c.editrow4 = List10->ListIndex();
+    c.editrow5 = List11->ListIndex();
+
+    Form3& alert = Form3::get();
+    alert.List1->Clear();
+    for (ListBox* slot : slotLists()) {
+        if (!slot->List(row).isEmpty())
+            alert.List1->AddItem(slot->List(row));
+    }
+    c.editmode = true;
+    alert.Frame1->setTitle(setuptext::FramePrefix + List2->List(row));
+    alert.Show();
+}
+
+// ---- OK and Cancel ---------------------------------------------------------------------------------------
+
+void Form2::Command3_Click()
+{
+    Hide();
+    Form1& main = Form1::get();
+    globals().console.datapath = main.Text7->Text();
+    const QString server = Label6->text();
+    ListView* pane = main.ListView2;
+    const int item = pane->findItem(server);
+
+    if (List2->ListCount() == 0) {
+        for (int i = List3->ListCount() - 1; i >= 0; --i) {
+            if (List3->List(i) == server)
+                List3->RemoveItem(i);
+        }
+        if (item != 0 && pane->smallIcon(item) == Form1::IconMonitoredReachable)
+            pane->setSmallIcon(item, Form1::IconReachable);
+        else if (item != 0 && pane->smallIcon(item) == Form1::IconMonitoredUnreachable)
+            pane->setSmallIcon(item, Form1::IconUnreachable);
+    } else {
+        bool listed = false;
+        for (int i = 0; i < List3->ListCount(); ++i)
+            listed = listed || List3->List(i) == server;
+        if (!listed) {
+            List3->AddItem(server);
+            if (item != 0)
+                pane->setSmallIcon(item, Form1::IconMonitoredReachable);
+            bool chosen = false;
+            for (int i = 0; i < main.Combo1->ListCount(); ++i)
+                chosen = chosen || main.Combo1->List(i) == server;
+            if (!chosen)
+                main.Combo1->AddItem(server);
+        }
+    }
+    saveLists(server);
+}
+
+bool Form2::saveLists(const QString& server)
+{
+    const std::optional<QString> path = serverFilePath(server);
+    if (!path) {
+        errorMessage(FileResult::failure(fileerror::PathFileAccess));
+        return false;
+    }
+    if (!TextFiles::exists(*path)) {
+        if (const FileResult made = TextFiles::rewrite(*path, ServerFile::propertiesTemplate()); !made.ok()) {
+            errorMessage(made);
+            return false;
+        }
+    }
+    const QString computers = dataFile(datafile::Computers);
+    if (!TextFiles::exists(computers)) {
+        if (const FileResult made = TextFiles::createEmpty(computers); !made.ok()) {
+            errorMessage(made);
+            return false;
+        }
+    }
+    ConsoleState& c = globals().console;
+    if (const FileResult written = TextFiles::rewrite(dataFile(datafile::Interval), {Label5->text()}); !written.ok()) {
+        errorMessage(written);
+        return false;
+    }
+    c.scaninterval = Label5->text();
+
+    // The properties part as the file holds it; a file without one gets the template, as start-up would.
+    const QStringList old = TextFiles::readAllLines(*path);
+    const qsizetype marker = old.indexOf(QString::fromLatin1(ServerFile::PropertiesMarker));
+    const QStringList properties = marker < 0 ? ServerFile::propertiesTemplate() : old.mid(marker);
+
+    QStringList lines;
+    const std::array<ListBox*, 5> slotList = slotLists();
+    for (int r = 0; r < List2->ListCount(); ++r) {
+        ServiceRecord record;
+        record.displayName = List2->List(r);
+        record.keyName = List4->List(r);
+        for (int s = 0; s < ServiceRecord::SlotCount; ++s)
+            record.actions[s] = slotList[s]->List(r);
+        lines << record.line();
+    }
+    lines << properties;
+    TextFiles::rewrite(*path, lines);
+
+    // Computers as the file stands, with only this server added or removed.
+    QStringList monitored = TextFiles::readAllLines(computers);
+    if (List2->ListCount() == 0)
+        monitored.removeAll(server);
+    else if (!monitored.contains(server))
+        monitored << server;
+    TextFiles::rewrite(computers, monitored);
+    return true;
+}
+
+void Form2::Command4_Click()
+{
+    Hide();
 }
 
 } // namespace wl

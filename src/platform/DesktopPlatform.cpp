@@ -7,6 +7,7 @@
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtEventPump.h"
 #include "platform/linux/QtMessageBoxes.h"
+#include "platform/linux/QtTcpClient.h"
 #include "platform/linux/QtTimerService.h"
 #include "platform/linux/QtTrayIcon.h"
 #include "platform/linux/SystemClock.h"
@@ -33,6 +34,7 @@ struct DesktopPlatform::Parts {
     QtTrayIcon tray;
     QtEventPump events;
     QtTimerService timers;
+    QtTcpClientFactory tcp;
     std::optional<PlatformScope> scope;
 };
 
@@ -76,6 +78,7 @@ void DesktopPlatform::install()
     p.ui.tray = &m_parts->tray;
     p.ui.events = &m_parts->events;
     p.ui.timers = &m_parts->timers;
+    p.ui.tcp = &m_parts->tcp;
     m_parts->scope.emplace(p);
 }
 

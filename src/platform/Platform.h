@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/TcpClient.h"
 #include "platform/ui/TimerService.h"
 #include "platform/ui/TrayIcon.h"
 
@@ -18,6 +19,7 @@ struct UiServices {
     ITrayIcon* tray = nullptr;
     IEventPump* events = nullptr;
     ITimerService* timers = nullptr;
+    ITcpClientFactory* tcp = nullptr;
 };
 
 struct Platform {

@@ -1,8 +1,20 @@
 #pragma once
 
-// The instant report window.
+// The instant report window: its own timed cycle checks every watched service of every monitored server
+// through the immediate traversal and lists one row per service as the report filters allow. The user
+// sorts, acknowledges and exports the rows, jumps from a row to its service in the main window, sets the
+// interval, stops and starts the cycle and opens the filter and automatic-export windows.
 
 #include "common/Form.h"
+#include "common/ListView.h"
+#include "platform/ui/WindowTimer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace wl {
 
@@ -14,6 +26,94 @@ public:
     Form9();
     ~Form9() override;
     static Form9& get() { return DefaultInstance<Form9>::get(); }
+
+    // Cell colours of a row.
+    static QColor green() { return QColor(0, 255, 0); }
+    static QColor red() { return QColor(255, 0, 0); }
+    static QColor cyan() { return QColor(0, 255, 255); }
+
+    // The status label's two forms, from the report state.
+    static QString runningStatus();
+    static QString stoppedStatus();
+    // The three filter words from the three report filters.
+    static void setFilterWords();
+
+    // ---- Controls -------------------------------------------------------------------------------------
+    QLabel* Label2;                // "Set Interval for reporting Services:"
+    QLabel* Label1;                // the interval in minutes
+    QScrollBar* VScroll1;          // minus the interval, -60 to -1
+    QLabel* Label3;                // "Minutes"
+    QLabel* Label4;                // status: next pass and filters
+    QLabel* Label5;                // "Sortorder:"
+    QRadioButton* Option1;         // "Ascending"
+    QRadioButton* Option2;         // "Descending"
+    ListView* ListView1 = nullptr; // the report rows
+    WindowTimer* Timer1;           // the cycle tick, 1000 ms
+    QMenuBar* menuBar;
+    QMenu* mnufile;
+    QAction* mnuexport;
+    QAction* mnuclose;
+    QMenu* mnureport;
+    QAction* mnustopreport;
+    QAction* mnustartreport;
+    QAction* mnufilter;
+    QAction* mnuautomate;
+    QAction* mnuclear;
+    QMenu* mnucontext; // popped up by a right click on the list
+    QAction* mnugotoservice;
+    QAction* mnuaknowledge;
+    QAction* mnushowproperties;
+
+    // Timer1 was enabled before a sort or an export paused it.
+    bool timerwasenabled = false;
+
+    // ---- Cycle ----------------------------------------------------------------------------------------
+    void Timer1_Timer();
+    // One cycle: the next time, one report pass unless stopped, the automatic export.
+    void checkservices(QString interval);
+
+    // ---- Handlers -------------------------------------------------------------------------------------
+    void ListView1_ColumnClick(int position); // 1-based position of the clicked header
+    void ListView1_DblClick();
+    void ListView1_MouseDown(int button, int shift, int x, int y);
+    void Option1_Click();
+    void Option2_Click();
+    void VScroll1_Change();
+    void mnuexport_Click();
+    void mnuclose_Click();
+    void mnustopreport_Click();
+    void mnustartreport_Click();
+    void mnufilter_Click();
+    void mnuautomate_Click();
+    void mnuclear_Click();
+    void mnugotoservice_Click();
+    void mnuaknowledge_Click();
+    void mnushowproperties_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void Form_Unload(bool& cancel) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWindow();
+    void Form_Resize();
+    // Sorts the rows by the sort key in the sort order; later passes keep the list sorted.
+    void sortRows();
+    // False after the no-services message when Computers is missing or its first line is empty.
+    bool servicesConfigured();
+    void showError(int number, const QString& description);
+    void autoExport();
+    // The closing prompt of Exit and the close box; true when the window may go.
+    bool mayClose();
+    bool unloaded() const { return DefaultInstance<Form9>::ifLoaded() != this; }
+
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    int m_sortKey = 1;
+    bool m_sorted = false;
+    QWidget* m_client = nullptr;
 };
 
 } // namespace wl

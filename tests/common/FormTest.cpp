@@ -141,6 +141,19 @@ TEST(TextBoxTest, ChangeHandlerMayRewriteTheText)
     EXPECT_EQ(box.QLineEdit::text(), "SRV1");
 }
 
+TEST(TextBoxTest, StoreShowsItsTextOnceOnScreen)
+{
+    TextBox box;
+    box.setStore(true);
+    box.setText("SRV1");
+    EXPECT_EQ(box.Text(), "SRV1");
+    EXPECT_EQ(box.QLineEdit::text(), "");
+    box.show();
+    EXPECT_EQ(box.QLineEdit::text(), "SRV1");
+    box.setText("SRV2");
+    EXPECT_EQ(box.QLineEdit::text(), "SRV2");
+}
+
 TEST(ListViewTest, RowsFindAndSelection)
 {
     ListView view;

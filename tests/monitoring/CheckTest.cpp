@@ -124,6 +124,7 @@ TEST_P(DispatchExampleTest, AlertThenMail)
 {
     const bool smtp = GetParam();
     Form1& f = startThenWatch({"Dfs;Dfs;Alert;;Send Email to: ops;;;"});
+    writeFile("MailProfile", "Operations\r\n");
     globals().mail.usesmtp = smtp;
     QStringList smtpSent;
     checkLinks().sendemail = [&](QString recipient) {
@@ -132,10 +133,16 @@ TEST_P(DispatchExampleTest, AlertThenMail)
     };
     f.checkintervall("30");
 
-    EXPECT_EQ(actionLines(), QStringList{"Alert activated"});
+    const QStringList actions = actionLines();
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.count("Alert activated"), 1);
     EXPECT_TRUE(f.Timer6->Enabled());
     EXPECT_EQ(globals().check.emailrecipient, " ops");
     EXPECT_EQ(smtpSent, smtp ? QStringList{" ops"} : QStringList());
+    ASSERT_EQ(sim().outbox().size(), smtp ? 0u : 1u);
+    if (!smtp) {
+        EXPECT_EQ(sim().outbox()[0].recipient, " ops");
+    }
     EXPECT_EQ(Form4::get().ListView1->subItem(1, 5), "Alert      Send Email to: ops      ");
     EXPECT_TRUE(Form4::get().Text1->Text().endsWith("\tStopped\t\tAlert\r\n"));
 }

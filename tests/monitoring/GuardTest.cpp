@@ -9,10 +9,10 @@ constexpr std::int64_t Minute = 60000;
 
 // What runs at a point where a check lets window messages run.
 enum Injection : unsigned {
-    DueTick = 1,   // the scheduler's tick, with the next scan due
-    CheckNow = 2,  // a click on "&Check Services Now..."
+    DueTick = 1,    // the scheduler's tick, with the next scan due
+    CheckNow = 2,   // a click on "&Check Services Now..."
     ReportPass = 4, // a pass of the report cycle
-    Listing = 8,   // a handler that writes the check context (the services listing leaves its key name there)
+    Listing = 8,    // a handler that writes the check context (the services listing leaves its key name there)
 };
 
 struct InjectionCase {
@@ -35,7 +35,7 @@ protected:
     {
         Form1& f = startThenConfigure({{"SRV-A", {"Dfs;Dfs;Alert;Restart Service;Net Message Send to: OPERATOR;;;"}},
                                        {"SRV-B", {"W3SVC;W3SVC;;;;;;"}}});
-        checkLinks().reportRows = &m_report;
+        m_report = reportWindow().ListView1;
         globals().settings.reporterrors = true;
         globals().settings.reportrunning = true;
         globals().settings.reportnotrunning = true;
@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(monitored.List(1), "SRV-B");
     }
 
-    ListView m_report;
+    ListView* m_report = nullptr;
     QByteArray m_computers;
     QString m_plannedScan;
     int m_points = 0;
@@ -111,17 +111,16 @@ TEST_P(GuardTest, ScheduledTraversalRunsAloneAndItsActionsSeeTheirCheck)
     EXPECT_TRUE(m_runningSeen);
     EXPECT_FALSE(TraversalGuard::running());
     EXPECT_EQ(icmp().echoes() - echoes, 2) << "a nested traversal pinged";
-    EXPECT_EQ(newLogFields(), (QStringList{"\tSRV-A\tDfs\tStopped", "Alert activated",
-                                           "Attemp to restart service : Dfs Successfull",
-                                           "The Net Message was successfully sent to OPERATOR.",
-                                           "\tSRV-B\tW3SVC\tRunning"}));
+    EXPECT_EQ(newLogFields(),
+              (QStringList{"\tSRV-A\tDfs\tStopped", "Alert activated", "Attemp to restart service : Dfs Successfull",
+                           "The Net Message was successfully sent to OPERATOR.", "\tSRV-B\tW3SVC\tRunning"}));
     ASSERT_EQ(sim().sentMessages().size(), 1u);
     EXPECT_EQ(sim().sentMessages()[0].text, "Wardline:  On  SRV-A  the service Dfs is Stopped");
     Form4& popup = Form4::get();
     EXPECT_EQ(popup.Label2->text(), "Failed Services :");
     ASSERT_EQ(popup.ListView1->count(), 1);
     EXPECT_EQ(popup.ListView1->subItem(1, 2) + "|" + popup.ListView1->subItem(1, 3), "SRV-A|Dfs");
-    EXPECT_EQ(m_report.count(), 0) << "a report pass ran inside the traversal";
+    EXPECT_EQ(m_report->count(), 0) << "a report pass ran inside the traversal";
     expectComputersIntact();
     const CheckContext& c = globals().check;
     EXPECT_EQ(c.checkserver, "SRV-B");
@@ -159,7 +158,7 @@ TEST_P(GuardTest, CheckNowRunsAloneAndItsRowsSeeTheirCheck)
     EXPECT_EQ(rowText(*popup.ListView1, 1, 6).section('|', 2),
               "SRV-A|Dfs|Stopped|Alert   Restart Service   Net Message Send to: OPERATOR      ");
     EXPECT_EQ(rowText(*popup.ListView1, 2, 6).section('|', 2), "SRV-B|W3SVC|Running|            ");
-    EXPECT_EQ(m_report.count(), 0) << "a report pass ran inside the traversal";
+    EXPECT_EQ(m_report->count(), 0) << "a report pass ran inside the traversal";
     EXPECT_FALSE(f.Timer6->Enabled()) << "an action ran";
     expectComputersIntact();
 }

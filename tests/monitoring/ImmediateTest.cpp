@@ -13,9 +13,10 @@ protected:
     // service. Both have servers-pane items.
     Form1& startWatchingBoth()
     {
-        return startThenConfigure({{"SRV-A", {"Spooler;Spooler;Alert;;;;;", "Dfs;Dfs;Alert;Restart Service;;;;",
-                                               "Gone;Gone;;;;;;", "Odd;Odd;;;;;;"}},
-                                    {"SRV-DOWN", {"Spooler;Spooler;;;;;;"}}});
+        return startThenConfigure(
+            {{"SRV-A",
+              {"Spooler;Spooler;Alert;;;;;", "Dfs;Dfs;Alert;Restart Service;;;;", "Gone;Gone;;;;;;", "Odd;Odd;;;;;;"}},
+             {"SRV-DOWN", {"Spooler;Spooler;;;;;;"}}});
     }
 
     // The rows of a list view as "server|service|state", each followed by "!" when its cells are red.
@@ -86,9 +87,10 @@ TEST_F(ImmediateTest, CheckNowListsEveryWatchedServiceWithoutLogOrActions)
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.Label2->text(), "All Services to be monitored :");
     EXPECT_EQ(popup.Label1->text(), "Interval in turn");
-    EXPECT_EQ(rows(*popup.ListView1, Form4::red()),
-              (QStringList{"SRV-A|Spooler|Running", "SRV-A|Dfs|Stopped!", "SRV-A|Gone|Open Service failed. Error  1060!",
-                           "SRV-A|Odd|!", "SRV-DOWN|Spooler|Error Server not Available!"}));
+    EXPECT_EQ(
+        rows(*popup.ListView1, Form4::red()),
+        (QStringList{"SRV-A|Spooler|Running", "SRV-A|Dfs|Stopped!", "SRV-A|Gone|Open Service failed. Error  1060!",
+                     "SRV-A|Odd|!", "SRV-DOWN|Spooler|Error Server not Available!"}));
     EXPECT_EQ(popup.ListView1->subItem(2, 5), "Alert   Restart Service         ");
     const QString date = DateText::date(tp().clock().localNowMs());
     const QString time = DateText::time(tp().clock().localNowMs());
@@ -110,6 +112,7 @@ TEST_F(ImmediateTest, UnreachableServerIsPingedOncePerServiceAndSwapsItsIcon)
     configure({{"SRV-DOWN", {"Spooler;Spooler;;;;;;", "W3SVC;W3SVC;;;;;;", "Dfs;Dfs;;;;;;"}}}, false);
     const int item = f.ListView2->findItem("SRV-DOWN");
     ASSERT_EQ(f.ListView2->smallIcon(item), Form1::IconUnreachable);
+    reportWindow(); // loaded first: its own pass is not counted
     f.ListView2->setSmallIcon(item, Form1::IconReachable);
     const int echoes = icmp().echoes();
     const int managers = scm().count(FaultyScm::Call::OpenSCManager);
@@ -131,7 +134,8 @@ TEST_F(ImmediateTest, ServerInMaintenanceAndServerWithoutItemAreCheckedLikeTheOt
     Form1& f = start();
     f.ListView2->setGhosted(f.ListView2->findItem("SRV-A"), true);
     f.Command9->click();
-    EXPECT_EQ(rows(*Form4::get().ListView1, Form4::red()), (QStringList{"SRV-A|Spooler|Running", "SRV-B|W3SVC|Running"}));
+    EXPECT_EQ(rows(*Form4::get().ListView1, Form4::red()),
+              (QStringList{"SRV-A|Spooler|Running", "SRV-B|W3SVC|Running"}));
     EXPECT_EQ(Form2::get().List3->ListCount(), 2);
 }
 
@@ -181,8 +185,7 @@ class ReportFilterTest : public ImmediateTest, public ::testing::WithParamInterf
 TEST_P(ReportFilterTest, ReportPassAddsTheRowsTheFiltersAllow)
 {
     Form1& f = startWatchingBoth();
-    ListView report;
-    checkLinks().reportRows = &report;
+    ListView& report = *reportWindow().ListView1;
     SettingsValues& s = globals().settings;
     s.reporterrors = GetParam().errors;
     s.reportrunning = GetParam().running;
@@ -214,8 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, ReportFilterTest, ::testing::ValuesIn(FilterCa
 TEST_F(ImmediateTest, ReportRowHasSevenCells)
 {
     Form1& f = startWatchingBoth();
-    ListView report;
-    checkLinks().reportRows = &report;
+    ListView& report = *reportWindow().ListView1;
     globals().settings.reporterrors = false;
     globals().settings.reportrunning = false;
     globals().settings.reportnotrunning = true;
@@ -231,9 +233,7 @@ TEST_F(ImmediateTest, ReportRowHasSevenCells)
 TEST_F(ImmediateTest, CheckNowPausesTheReportTimerAndRestoresItsState)
 {
     Form1& f = startWatchingBoth();
-    WindowTimer reportTimer;
-    reportTimer.setInterval(1000);
-    checkLinks().reportTimer = &reportTimer;
+    WindowTimer& reportTimer = *reportWindow().Timer1;
     std::vector<bool> duringCheck;
     tp().events().setHook([&](int) { duringCheck.push_back(reportTimer.Enabled()); });
 

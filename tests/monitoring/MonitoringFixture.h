@@ -9,13 +9,14 @@
 #include "monitoring/CheckLinks.h"
 #include "monitoring/DateText.h"
 #include "monitoring/Form2.h"
+#include "report/Form9.h"
 #include "support/ProgramFixture.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -141,6 +142,7 @@ inline NetworkDescription monitoringNetwork()
     n.computers.push_back(computer("SRV-B", {service("Spooler"), service("W3SVC")}));
     n.computers.push_back(computer("SRV-DOWN", {service("Spooler")}, false));
     n.messengerNames = {"OPERATOR"};
+    n.mapiProfiles = {"Operations"};
     return n;
 }
 
@@ -150,7 +152,9 @@ protected:
     {
         ProgramFixture::SetUp();
         QLocale::setDefault(QLocale::c());
-        checkLinks() = CheckLinks{};
+        m_links = checkLinks();
+        checkLinks().reportTimer = nullptr;
+        checkLinks().reportRows = nullptr;
         Form1::setEndHandler([this] { ++m_endings; });
         useNetwork(monitoringNetwork());
     }
@@ -160,7 +164,7 @@ protected:
         EXPECT_EQ(sim().openHandleCount(), 0u);
         ProgramFixture::TearDown();
         Form1::setEndHandler({});
-        checkLinks() = CheckLinks{};
+        checkLinks() = m_links;
         m_scm.reset();
         m_icmp.reset();
     }
@@ -212,6 +216,14 @@ protected:
         globals().settings.autopopup = true;
         markLog();
         return f;
+    }
+
+    // The report window loaded (its load runs a report pass) and its rows emptied.
+    Form9& reportWindow()
+    {
+        Form9& report = Form9::get();
+        report.ListView1->clearRows();
+        return report;
     }
 
     void markLog() { m_logMark = readFile("Jobs.log").size(); }
@@ -266,6 +278,7 @@ protected:
     int endings() const { return m_endings; }
 
 private:
+    CheckLinks m_links;
     std::unique_ptr<FaultyScm> m_scm;
     std::unique_ptr<CountingIcmp> m_icmp;
     qsizetype m_logMark = 0;

@@ -1,6 +1,7 @@
 #include "monitoring/MonitoringFixture.h"
 
 #include "monitoring/JobLogLine.h"
+#include "platform/sim/DemoNetwork.h"
 
 namespace wl::testing {
 namespace {
@@ -188,6 +189,28 @@ TEST_F(SchedulerTest, NoComputersFileChecksNothingButSetsTheLabels)
     EXPECT_EQ(newLogLines().size(), 0);
     EXPECT_EQ(Form4::get().Label2->text(), "Failed Services :");
     EXPECT_EQ(Form2::get().List3->ListCount(), 0);
+}
+
+TEST_F(SchedulerTest, DemoNetworkScheduledCycleThenCheckNow)
+{
+    useNetwork(platform::demoNetwork("WARDSTATION"));
+    Form1& f = startThenConfigure({{"SRV-FILE01", {"Server;LanmanServer;;;;;;", "Dfs;Dfs;Alert;;;;;"}},
+                                   {"SRV-DB01", {"MSSQLSERVER;MSSQLSERVER;Alert;;;;;"}},
+                                   {"SRV-WEB02", {"W3SVC;W3SVC;Alert;;;;;"}},
+                                   {"NAS-STORE01", {"Spooler;Spooler;Alert;;;;;"}}});
+    tp().clock().advance(31 * Minute);
+    f.Timer5_Timer();
+
+    EXPECT_EQ(newLogFields(),
+              (QStringList{"\tSRV-FILE01\tLanmanServer\tRunning", "\tSRV-FILE01\tDfs\tStopped", "Alert activated",
+                           "\tSRV-DB01\tMSSQLSERVER\tOpen Service Manager failed.   Error  5",
+                           "\tSRV-WEB02\tCould not reach Server, Server not available.",
+                           "\tNAS-STORE01\tSpooler\tOpen Service Manager failed.   Error  1722"}));
+    EXPECT_EQ(Form4::get().ListView1->count(), 1);
+    EXPECT_FALSE(sim().hasSession("SRV-DB01")) << "the check opens no IPC$ session";
+
+    f.Command9->click();
+    EXPECT_EQ(Form4::get().ListView1->count(), 5) << "every watched service is listed";
 }
 
 struct LogSizeCase {

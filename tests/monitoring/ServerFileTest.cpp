@@ -29,7 +29,8 @@ const LookCase LookCases[] = {
     {"LineWithoutSemicolonKept", "a note\r\nSpooler;Spooler;;;;;;\r\n" + Template,
      "a note\r\nSpooler;Spooler;;;;;;\r\n" + Template},
     {"LastLineWithoutLineBreakLost", "Spooler;Spooler;;;;;;\r\nDfs;Dfs;;;;;;", "Spooler;Spooler;;;;;;\r\n" + Template},
-    {"SecondMarkerIsPropertiesText", "[Properties:]\r\n\r\n[Properties:]\r\n", "[Properties:]\r\n\r\n[Properties:]\r\n"},
+    {"SecondMarkerIsPropertiesText", "[Properties:]\r\n\r\n[Properties:]\r\n",
+     "[Properties:]\r\n\r\n[Properties:]\r\n"},
     {"BareLineFeeds", "Spooler;Spooler;;;;;;\n\n[Properties:]\n\n[EOF]\n",
      "Spooler;Spooler;;;;;;\r\n[Properties:]\r\n\r\n[EOF]\r\n"},
 };
@@ -70,8 +71,11 @@ struct RecordCase {
 const RecordCase RecordCases[] = {
     {"OneAction", "Spooler;Spooler;Alert;;;;;", {"Spooler", "Spooler", {"Alert", "", "", "", ""}}},
     {"EmptySoundPath", "Fax;Fax;Play Sound: ;;;;;", {"Fax", "Fax", {"Play Sound: ", "", "", "", ""}}},
-    {"FiveActions", "Web;W3SVC;Alert;Restart Service;Send Email to: ops;Net Message Send to: op;Start program: x;",
-     {"Web", "W3SVC", {"Alert", "Restart Service", "Send Email to: ops", "Net Message Send to: op", "Start program: x"}}},
+    {"FiveActions",
+     "Web;W3SVC;Alert;Restart Service;Send Email to: ops;Net Message Send to: op;Start program: x;",
+     {"Web",
+      "W3SVC",
+      {"Alert", "Restart Service", "Send Email to: ops", "Net Message Send to: op", "Start program: x"}}},
     {"TextAfterSeventhIgnored", "Dfs;Dfs;Alert;;;;;tail;more", {"Dfs", "Dfs", {"Alert", "", "", "", ""}}},
     {"FewerFieldsLeftEmpty", "Dfs;Dfs;Alert;", {"Dfs", "Dfs", {"Alert", "", "", "", ""}}},
     {"BlanksKept", " Spooler ; Spooler ;;;;;;", {" Spooler ", " Spooler ", {"", "", "", "", ""}}},

@@ -20,6 +20,8 @@ target_sources(wardline_platform PRIVATE
     linux/QtEventPump.h
     linux/QtMessageBoxes.cpp
     linux/QtMessageBoxes.h
+    linux/QtTcpClient.cpp
+    linux/QtTcpClient.h
     linux/QtTimerService.cpp
     linux/QtTimerService.h
     linux/QtTrayIcon.cpp

@@ -17,6 +17,7 @@ TestPlatform::TestPlatform(std::int64_t localStartMs)
     m_platform.ui.tray = &m_tray;
     m_platform.ui.events = &m_events;
     m_platform.ui.timers = &m_timers;
+    m_platform.ui.tcp = &m_tcp;
     install();
 }
 

@@ -12,6 +12,7 @@
 //     tp.setSystem(services);
 
 #include "platform/Platform.h"
+#include "platform/linux/QtTcpClient.h"
 #include "platform/scripted/FakeClock.h"
 #include "platform/scripted/FakeTimerService.h"
 #include "platform/scripted/RecordingShell.h"
@@ -46,6 +47,8 @@ public:
     ScriptedDialogs& dialogs() { return m_dialogs; }
     ScriptedTray& tray() { return m_tray; }
     RecordingShell& shell() { return m_shell; }
+    // Real sockets: tests talk to servers of their own on loopback.
+    QtTcpClientFactory& tcp() { return m_tcp; }
     RecordingSound& sound() { return m_sound; }
     ScriptedSystemInfo& system() { return m_system; }
     ScriptedSingleInstance& instance() { return m_instance; }
@@ -63,6 +66,7 @@ private:
     RecordingSound m_sound;
     ScriptedSystemInfo m_system;
     ScriptedSingleInstance m_instance;
+    QtTcpClientFactory m_tcp;
     Platform m_platform;
     std::optional<PlatformScope> m_scope; // last: uninstalled before the services go
 };

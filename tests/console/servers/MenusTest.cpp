@@ -444,6 +444,8 @@ TEST_P(MenuEntryTest, RunsItsHandler)
         tp().msg().expect("Are you sure you want to delete the logfile ?", Cancel);
     if (c.effect == Effect::AsksForSelection)
         tp().msg().expect("Please select an Item ", OK);
+    if (c.effect == Effect::ShowsReport)
+        writeFile("Computers", "SRV-FILE01\r\n"); // a report with services to watch opens without a box
 
     if (c.entry)
         (f.*c.entry)->trigger();

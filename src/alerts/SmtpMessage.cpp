@@ -1,0 +1,89 @@
+#include "alerts/SmtpMessage.h"
+
+#include "common/Ansi.h"
+#include "common/Globals.h"
+#include "monitoring/DateText.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTimeZone>
+
+namespace wl {
+
+namespace {
+
+const char* const WeekDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QDateTime localDateTime(std::int64_t localMs)
+{
+    // localMs counts local time as if it were UTC; the fields are the local date and time.
+    return QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
+}
+
+// "+hhmm" or "-hhmm": the system zone's offset at that local time.
+QString zoneText(const QDateTime& fields)
+{
+    const QDateTime local(fields.date(), fields.time(), QTimeZone::systemTimeZone());
+    int offset = local.isValid() ? local.offsetFromUtc() / 60 : 0;
+    const QChar sign = offset < 0 ? u'-' : u'+';
+    offset = offset < 0 ? -offset : offset;
+    return sign + QStringLiteral("%1%2").arg(offset / 60, 2, 10, QChar(u'0')).arg(offset % 60, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+QString SmtpMessage::alertSubject()
+{
+    const CheckContext& c = globals().check;
+    return QStringLiteral("Service Status ") + c.checkserver + u' ' + c.checkservicekey + u' ' + c.checkstate;
+}
+
+QString SmtpMessage::alertBody(std::int64_t localMs, int resultCount)
+{
+    const CheckContext& c = globals().check;
+    const ActionResults& r = globals().results;
+    QString body = QStringLiteral("Wardline has noticed that on: ") + DateText::date(localMs) +
+                   QStringLiteral("  at: ") + DateText::time(localMs) + QStringLiteral("   the Service:  ") +
+                   c.checkservicekey + QStringLiteral("  on Computer: ") + c.checkserver + QStringLiteral(" is ") +
+                   c.checkstate;
+    const QString* const results[] = {&r.restartresult, &r.startprogramresult, &r.alertresult, &r.netsendresult,
+                                      &r.playsoundresult};
+    for (int i = 0; i < resultCount && i < 5; ++i)
+        body += QStringLiteral("  ") + *results[i];
+    return body;
+}
+
+QString SmtpMessage::dateLine(std::int64_t localMs)
+{
+    const QDateTime t = localDateTime(localMs);
+    const QDate d = t.date();
+    return QStringLiteral("Date: ") + QString::fromLatin1(WeekDays[d.dayOfWeek() - 1]) + QStringLiteral(", ") +
+           QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0')) + u' ' + QString::fromLatin1(Months[d.month() - 1]) +
+           u' ' + QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0')) + u' ' + t.time().toString("HH:mm:ss") + u' ' +
+           zoneText(t);
+}
+
+QByteArray SmtpMessage::message(const Parts& p, std::int64_t localMs)
+{
+    QStringList lines;
+    lines << QStringLiteral("From: ") + p.senderName + QStringLiteral(" <") + p.senderAddress + u'>';
+    lines << dateLine(localMs);
+    lines << QStringLiteral("X-Mailer: ") + p.mailer;
+    lines << QStringLiteral("To: ") + p.recipientName + QStringLiteral(" <") + p.recipientAddress + u'>';
+    lines << QStringLiteral("Subject: ") + p.subject;
+    lines << QString();
+    lines << p.body.split(QStringLiteral("\r\n"));
+    lines << QString();
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        if (line.startsWith(u'.'))
+            bytes += '.';
+        bytes += toAnsi(line);
+        bytes += "\r\n";
+    }
+    bytes += ".\r\n";
+    return bytes;
+}
+
+} // namespace wl

@@ -1,0 +1,47 @@
+#pragma once
+
+// The texts of SMTP mail: the alert's subject and body, the nine lines sent after DATA and the job-log
+// lines of a send.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace wl {
+
+class SmtpMessage final {
+public:
+    SmtpMessage() = delete;
+
+    static constexpr char NoValidResponse[] =
+        "Error on sending email via smtp Server : No valid responce from SMTP server";
+    static constexpr char TimeOut[] =
+        "Error on sending email via smtp Server : Time out while connecting to SMTP server";
+    static constexpr char SentTo[] = "Email sent to ";
+    static constexpr char AlertMailer[] = "Wardline";
+    static constexpr char TestMailer[] = "Ombrelay";
+
+    // "Service Status " and the check's server, service key and state, single blanks between them.
+    static QString alertSubject();
+    // The alert body on one line: the check context, then the first resultCount action results (3 or 5),
+    // each behind two blanks.
+    static QString alertBody(std::int64_t localMs, int resultCount);
+
+    // "Date: Fri, 18 Dec 2026 09:00:00 +0100": English names, the local time and its offset from UTC.
+    static QString dateLine(std::int64_t localMs);
+
+    struct Parts {
+        QString senderName;
+        QString senderAddress;
+        QString mailer;
+        QString recipientName;
+        QString recipientAddress;
+        QString subject;
+        QString body; // lines separated by CR LF
+    };
+    // The message as sent: every line ends with CR LF, a line beginning with "." gets a second one in front,
+    // and the closing "." line ends it. Bytes in the system code page.
+    static QByteArray message(const Parts& parts, std::int64_t localMs);
+};
+
+} // namespace wl

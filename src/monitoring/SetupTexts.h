@@ -1,0 +1,23 @@
+#pragma once
+
+// Texts shared by the setup window and the Setup Alert window, and the test of what a record field can hold.
+
+#include <QString>
+
+namespace wl::setuptext {
+
+inline constexpr char Title[] = "Wardline";
+inline constexpr char SelectService[] = "Please select a Service!        ";
+inline constexpr char ItemExists[] = "Item already exists          ";
+inline constexpr char SelectServiceHint[] = "Select service to be monitored";
+inline constexpr char FramePrefix[] = "Monitoring Options for Service : ";
+// A record field ends at ";", so no name or argument may hold one.
+inline constexpr char NoSemicolonInService[] = "A service whose name holds the character ; can not be monitored !";
+inline constexpr char NoSemicolonInAction[] = "An action can not hold the character ; !";
+
+inline bool fitsRecord(const QString& field)
+{
+    return !field.contains(u';');
+}
+
+} // namespace wl::setuptext

@@ -1,0 +1,339 @@
+// The Setup Alert window: the kind rules, composing, removing and moving action rows, browsing, the test net
+// send, its OK in both modes, and the services pane's "Monitor Service".
+
+#include "SetupFixture.h"
+
+#include "alerts/Dialog.h"
+
+namespace wl::testing {
+namespace {
+
+const QString Grey = Dialog::grey().name();
+const QString White = Dialog::white().name();
+
+class SetupAlertTest : public SetupFixture {
+protected:
+    Form3& alert()
+    {
+        startWithPane();
+        return Form3::get();
+    }
+
+    static QString base(const TextBox* box) { return box->palette().color(QPalette::Base).name(); }
+
+    // Chooses the kind (0-based entry of the chooser), fills the boxes and presses "&Add to action list".
+    static void add(int kind, const QString& argument = {})
+    {
+        Form3& a = Form3::get();
+        a.Combo1->setListIndex(kind);
+        if (a.Text1->isEnabled())
+            a.Text1->setText(argument);
+        if (a.Text3->isEnabled())
+            a.Text3->setText(argument);
+        if (a.Text2->isEnabled())
+            a.Text2->setText(argument);
+        a.Command4_Click();
+    }
+};
+
+enum Kind { Alert, PlaySound, RestartService, SendEmail, NetSend, StartProgram };
+
+TEST_F(SetupAlertTest, LoadsWithAlertChosenAndEveryBoxOff)
+{
+    Form3& a = alert();
+    EXPECT_EQ(a.windowTitle(), "Setup Alert");
+    EXPECT_EQ(a.Frame1->title(), "Monitoring Options :");
+    QStringList kinds;
+    for (int i = 0; i < a.Combo1->ListCount(); ++i)
+        kinds << a.Combo1->List(i);
+    EXPECT_EQ(kinds, (QStringList{"Alert", "Play Sound:", "Restart Service",
+                                  "Send Email to:", "Net Message Send to:", "Start program:"}));
+    EXPECT_EQ(a.Combo1->Text(), "Alert");
+    for (TextBox* box : {a.Text1, a.Text2, a.Text3}) {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(base(box), Grey);
+    }
+    EXPECT_FALSE(a.Command3->isEnabled());
+    EXPECT_FALSE(a.Command8->isEnabled());
+    a.Show();
+    EXPECT_TRUE(a.Command4->isDefault());
+}
+
+struct KindCase {
+    const char* name;
+    int kind;
+    bool email, recipient, path;
+};
+
+const KindCase KindCases[] = {
+    {"Alert", Alert, false, false, false},
+    {"PlaySound", PlaySound, false, false, true},
+    {"RestartService", RestartService, false, false, false},
+    {"SendEmail", SendEmail, true, false, false},
+    {"NetSend", NetSend, false, true, false},
+    {"StartProgram", StartProgram, false, false, true},
+};
+
+class KindRulesTest : public SetupAlertTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(KindRulesTest, EnablesOnlyTheMatchingBoxAndEmptiesTheOthers)
+{
+    Form3& a = alert();
+    const KindCase& c = GetParam();
+    // The path box filled under the other path kind: a path kind keeps the text, any other empties it.
+    a.Combo1->setListIndex(c.kind == PlaySound ? StartProgram : PlaySound);
+    a.Text2->setText("kept");
+    a.Combo1->setListIndex(c.kind);
+
+    for (auto [box, on] : {std::pair{a.Text1, c.email}, {a.Text3, c.recipient}, {a.Text2, c.path}}) {
+        EXPECT_EQ(box->isEnabled(), on);
+        EXPECT_EQ(base(box), on ? White : Grey);
+    }
+    EXPECT_EQ(a.Command8->isEnabled(), c.recipient);
+    EXPECT_EQ(a.Command3->isEnabled(), c.path);
+    EXPECT_EQ(a.Text2->Text(), c.path ? "kept" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindRulesTest, ::testing::ValuesIn(KindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AddCase {
+    const char* name;
+    QStringList before;
+    int kind;
+    const char* argument;
+    const char* message; // null: no message
+    QStringList after;
+};
+
+const AddCase AddCases[] = {
+    {"Alert", {}, Alert, "", nullptr, {"Alert"}},
+    {"RestartService", {"Alert"}, RestartService, "", nullptr, {"Alert", "Restart Service"}},
+    {"SoundWithoutPath", {}, PlaySound, "", nullptr, {"Play Sound: "}},
+    {"EmailKeepsLeadingBlank", {}, SendEmail, " ops@example.com", nullptr, {"Send Email to:  ops@example.com"}},
+    {"NetSend", {}, NetSend, "OPERATOR", nullptr, {"Net Message Send to: OPERATOR"}},
+    {"Program", {}, StartProgram, "C:\\p.exe", nullptr, {"Start program: C:\\p.exe"}},
+    {"FullListDoesNothing", {"a", "b", "c", "d", "e"}, Alert, "", nullptr, {"a", "b", "c", "d", "e"}},
+    {"AlertTwice", {"Alert"}, Alert, "", "Item already exists          ", {"Alert"}},
+    {"AlertInsideAnAddress",
+     {"Send Email to: ALERTS@x"},
+     Alert,
+     "",
+     "Item already exists          ",
+     {"Send Email to: ALERTS@x"}},
+    {"EmailWithoutAddress", {}, SendEmail, "", "No Valid Email Address !", {}},
+    {"NetSendWithoutRecipient", {}, NetSend, "", "No Valid Net Message Recipient !", {}},
+    {"ProgramWithoutPath", {}, StartProgram, "", "  No Valid Program !", {}},
+    {"SemicolonInArgument", {}, NetSend, "OPS;ADMIN", "An action can not hold the character ; !", {}},
+};
+
+class AddActionTest : public SetupAlertTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddActionTest, AddsTheComposedRowOrRefuses)
+{
+    Form3& a = alert();
+    writeFile("MailProfile", "Operations\r\n");
+    for (const QString& row : GetParam().before)
+        a.List1->AddItem(row);
+    if (GetParam().message)
+        tp().msg().expect(GetParam().message, platform::mb::OK);
+    add(GetParam().kind, GetParam().argument);
+    EXPECT_EQ(rows(a.List1), GetParam().after);
+    EXPECT_EQ(tp().msg().boxes().size(), GetParam().message ? 1u : 0u);
+    for (const auto& box : tp().msg().boxes()) {
+        EXPECT_EQ(box.style, platform::mb::Information);
+        EXPECT_EQ(box.title, "Wardline");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AddActionTest, ::testing::ValuesIn(AddCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetupAlertTest, EmailWithoutMailSettingsOpensTheOptionsWindow)
+{
+    Form3& a = alert();
+    add(SendEmail, "ops@example.com");
+    EXPECT_EQ(a.List1->ListCount(), 0);
+    EXPECT_TRUE(Dialog::get().isVisible());
+
+    writeFile("SMTPServer", "mail.example.com\r\n25\r\nwardline@example.com\r\n");
+    add(SendEmail, "ops@example.com");
+    EXPECT_EQ(rows(a.List1), QStringList{"Send Email to: ops@example.com"});
+}
+
+TEST_F(SetupAlertTest, OptionsWindowCancelHidesThisWindowToo)
+{
+    Form3& a = alert();
+    a.Show();
+    Dialog::get().Show();
+    Dialog::get().CancelButton_Click();
+    EXPECT_FALSE(a.isVisible());
+}
+
+TEST_F(SetupAlertTest, RemoveUpDownNeedASelectedRow)
+{
+    Form3& a = alert();
+    using Press = void (Form3::*)();
+    for (Press press : {&Form3::Command5_Click, &Form3::Command6_Click, &Form3::Command7_Click}) {
+        tp().msg().expect("No Action listed!        ", platform::mb::OK);
+        (a.*press)();
+    }
+    a.List1->AddItem("Alert");
+    for (Press press : {&Form3::Command5_Click, &Form3::Command6_Click, &Form3::Command7_Click}) {
+        tp().msg().expect("Please select an Item!        ", platform::mb::OK);
+        (a.*press)();
+    }
+    EXPECT_EQ(rows(a.List1), QStringList{"Alert"});
+}
+
+TEST_F(SetupAlertTest, MovesAndRemovesRows)
+{
+    Form3& a = alert();
+    for (const char* row : {"Alert", "Restart Service", "Play Sound: a.wav"})
+        a.List1->AddItem(row);
+
+    click(a.List1, 0);
+    a.Command6_Click(); // first row up: nothing
+    EXPECT_EQ(rows(a.List1), (QStringList{"Alert", "Restart Service", "Play Sound: a.wav"}));
+    click(a.List1, 2);
+    a.Command7_Click(); // last row down: nothing
+    a.Command6_Click();
+    EXPECT_EQ(rows(a.List1), (QStringList{"Alert", "Play Sound: a.wav", "Restart Service"}));
+    // The moved row is not selected again.
+    tp().msg().expect("Please select an Item!        ", platform::mb::OK);
+    a.Command7_Click();
+    click(a.List1, 0);
+    a.Command7_Click();
+    EXPECT_EQ(rows(a.List1), (QStringList{"Play Sound: a.wav", "Alert", "Restart Service"}));
+    click(a.List1, 1);
+    a.Command5_Click();
+    EXPECT_EQ(rows(a.List1), (QStringList{"Play Sound: a.wav", "Restart Service"}));
+    EXPECT_EQ(a.List1->ListIndex(), -1);
+}
+
+TEST_F(SetupAlertTest, BrowseFillsThePathBox)
+{
+    Form3& a = alert();
+    a.Combo1->setListIndex(PlaySound);
+    tp().dialogs().queueOpenFile(QString("C:\\sounds\\siren.wav"));
+    a.Command3_Click();
+    EXPECT_EQ(a.Text2->Text(), "C:\\sounds\\siren.wav");
+    a.Combo1->setListIndex(StartProgram);
+    a.Text2->setText("kept");
+    tp().dialogs().queueOpenFile(std::nullopt);
+    a.Command3_Click();
+    EXPECT_EQ(a.Text2->Text(), "kept");
+
+    const auto& calls = tp().dialogs().calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].request.title, "Select File:");
+    EXPECT_EQ(calls[0].request.filter, "Soundfiles (*.wav)|*.wav");
+    EXPECT_EQ(calls[1].request.filter, "All Files (*.*)|*.*");
+    EXPECT_EQ(calls[0].request.defaultExt, "0");
+    EXPECT_EQ(calls[0].request.initialDir, "0");
+}
+
+TEST_F(SetupAlertTest, TestNetSendSendsToTheRecipientAndClearsTheFlag)
+{
+    Form3& a = alert();
+    a.Combo1->setListIndex(NetSend);
+    tp().msg().expect("Please enter a Net Message Recipient !    ", platform::mb::OK);
+    a.Command8_Click();
+
+    a.Text3->setText("  OPERATOR");
+    tp().msg().expectMatching([](const QString& p) { return p.contains("OPERATOR"); }, "net send result",
+                              platform::mb::OK);
+    a.Command8_Click();
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_FALSE(globals().console.netsendtest);
+    EXPECT_EQ(a.MousePointer(), pointer::Default);
+    EXPECT_EQ(a.Text3->Text(), "  OPERATOR");
+}
+
+TEST_F(SetupAlertTest, OkRefusesAnEmptyList)
+{
+    Form3& a = alert();
+    a.Show();
+    tp().msg().expect(
+        "There are no actions in the actions list, please configure actions to be taken if service fails !    ",
+        platform::mb::OK);
+    a.Command1_Click();
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Exclamation);
+    EXPECT_TRUE(a.isVisible());
+}
+
+TEST_F(SetupAlertTest, AddModeOkAppendsTheChosenServiceWithFiveSlots)
+{
+    startWithPane();
+    writeFile("SRV-A", lines(QStringList{"Fax Service;Fax;Alert;;;;;"}));
+    Form2& s = openFor("SRV-A");
+    addWatched("Dfs Service", {"Restart Service", "Net Message Send to: OPERATOR"});
+    EXPECT_EQ(rows(s.List2), (QStringList{"Fax Service", "Dfs Service"}));
+    EXPECT_EQ(rows(s.List4), (QStringList{"Fax", "Dfs"}));
+    EXPECT_EQ(rows(s.List5), (QStringList{"Alert", "Restart Service"}));
+    EXPECT_EQ(rows(s.List8), (QStringList{"", "Net Message Send to: OPERATOR"}));
+    EXPECT_EQ(rows(s.List9), (QStringList{"", ""}));
+    EXPECT_EQ(rows(s.List7), QStringList{Hint});
+    EXPECT_EQ(globals().console.selecteditemtext, "Dfs Service");
+    EXPECT_FALSE(Form3::get().isVisible());
+}
+
+TEST_F(SetupAlertTest, AddModeOkWithoutAChosenServiceAddsNothing)
+{
+    startWithPane();
+    Form2& s = openFor("SRV-A");
+    Form3& a = Form3::get();
+    a.List1->AddItem("Alert");
+    a.Show();
+    tp().msg().expect(SelectService, platform::mb::OK);
+    a.Command1_Click();
+    EXPECT_EQ(s.List2->ListCount(), 0);
+    EXPECT_TRUE(a.isVisible());
+}
+
+TEST_F(SetupAlertTest, MonitorServiceOpensBothWindowsForTheService)
+{
+    Form1& f = startWithPane();
+    selectServer("SRV-A");
+    f.Command2_Click();
+    const int row = f.ListView1->findItem("Fax Service");
+    f.ListView1->selectItem(row);
+    f.ListView1_Click();
+
+    f.mnumonitorservice_Click();
+    Form2& s = Form2::get();
+    Form3& a = Form3::get();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_FALSE(globals().console.editmode);
+    EXPECT_EQ(a.Frame1->title(), "Monitoring Options for Service : Fax Service");
+    EXPECT_EQ(s.List6->Text(), "Fax");
+    EXPECT_EQ(s.ListView1->text(s.ListView1->selectedIndex()), "Fax Service");
+
+    a.List1->AddItem("Alert");
+    a.Command1_Click();
+    EXPECT_EQ(rows(s.List2), QStringList{"Fax Service"});
+    EXPECT_EQ(rows(s.List4), QStringList{"Fax"});
+    EXPECT_EQ(rows(s.List7), (QStringList{"Alert"}));
+}
+
+TEST_F(SetupAlertTest, MonitorServiceRefusesAServiceWhoseNameIsInAWatchedOne)
+{
+    NetworkDescription n = monitoringNetwork();
+    n.computers[1].services[0].displayName = "Alert";
+    n.computers[1].services[1].displayName = "Alerter";
+    useNetwork(n);
+    Form1& f = startWithPane();
+    writeFile("SRV-A", lines(QStringList{"Alerter;Dfs;Alert;;;;;"}));
+    selectServer("SRV-A");
+    f.Command2_Click();
+    f.ListView1->selectItem(f.ListView1->findItem("Alert"));
+    f.ListView1_Click();
+    tp().msg().expect(ItemExists, platform::mb::OK);
+    f.mnumonitorservice_Click();
+    EXPECT_TRUE(Form2::get().isVisible());
+    EXPECT_FALSE(Form3::get().isVisible());
+}
+
+} // namespace
+} // namespace wl::testing

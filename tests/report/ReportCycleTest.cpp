@@ -1,0 +1,272 @@
+#include "ReportFixture.h"
+
+#include "platform/scripted/FakeClock.h"
+
+#include <QDir>
+
+namespace wl::testing {
+namespace {
+
+using platform::FakeClock;
+
+class ReportCycleTest : public ReportFixture {
+protected:
+    // Runs the timers until just before, then exactly at, the next report time.
+    void runToNextPass()
+    {
+        const std::optional<std::int64_t> next = DateText::parseDateTime(globals().report.nextreporttime);
+        ASSERT_TRUE(next);
+        const std::int64_t now = tp().clock().localNowMs();
+        ASSERT_GE(*next, now + 1000);
+        tp().timers().runFor(*next - now);
+    }
+};
+
+TEST_F(ReportCycleTest, PassesRunOneIntervalApartAcrossTheYearsEnd)
+{
+    tp().clock().advance(FakeClock::localMs(2026, 12, 31, 23, 57) - tp().clock().localNowMs());
+    startWatching();
+    Form9& r = showReport();
+    ASSERT_EQ(r.ListView1->count(), RowsPerPass);
+    const std::int64_t loaded = tp().clock().localNowMs();
+    ASSERT_LT(loaded, FakeClock::localMs(2026, 12, 31, 23, 58));
+
+    tp().timers().runFor(5 * Minute - 1000);
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass);
+    tp().timers().runFor(1000);
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+    const std::int64_t next = loaded + 10 * Minute;
+    EXPECT_EQ(globals().report.nextreporttime, DateText::dateTime(next));
+    EXPECT_EQ(r.Label4->text(), "Next at:  " + DateText::dateTime(next) + " Filter: running not running errors");
+    EXPECT_FALSE(globals().report.reportactive);
+
+    tp().timers().runFor(5 * Minute);
+    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+    int newYear = 0;
+    for (int row = 1; row <= r.ListView1->count(); ++row)
+        newYear += r.ListView1->text(row) == DateText::date(next) ? 1 : 0;
+    EXPECT_EQ(newYear, 2 * RowsPerPass);
+}
+
+TEST_F(ReportCycleTest, NewIntervalTakesEffectFromTheNextComputedTime)
+{
+    startWatching();
+    Form9& r = showReport();
+    r.VScroll1->setValue(-1);
+    EXPECT_EQ(r.Label1->text(), "1");
+    EXPECT_EQ(globals().settings.reportinterval.text(), "1");
+
+    tp().timers().runFor(4 * Minute);
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass) << "the time already computed stays";
+    tp().timers().runFor(1 * Minute);
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+    tp().timers().runFor(1 * Minute);
+    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+}
+
+TEST_F(ReportCycleTest, StoppedReportOnlyMovesTheNextTime)
+{
+    startWatching();
+    Form9& r = showReport();
+    r.mnustopreport_Click();
+    EXPECT_EQ(r.Label4->text(), "Next at: Report Stopped  Filter: running not running errors");
+    const int queries = scm().count(FaultyScm::Call::QueryServiceStatus);
+
+    tp().timers().runFor(5 * Minute);
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass);
+    EXPECT_EQ(scm().count(FaultyScm::Call::QueryServiceStatus), queries);
+    const QString next = DateText::dateTime(tp().clock().localNowMs() + 5 * Minute);
+    EXPECT_EQ(globals().report.nextreporttime, next);
+    EXPECT_EQ(r.Label4->text(), "Next at: Report Stopped  Filter: running not running errors");
+
+    tp().timers().runFor(2 * Minute);
+    r.mnustartreport_Click();
+    EXPECT_EQ(r.Label4->text(), "Next at:  " + next + " Filter: running not running errors");
+    tp().timers().runFor(3 * Minute);
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+}
+
+TEST_F(ReportCycleTest, MissingComputersSuspendsTheCycleUntilActivation)
+{
+    Form1& f = startWatching();
+    Form9& r = showReport();
+    QFile::remove(filePath("Computers"));
+
+    tp().msg().expect(NoServicesText, platform::mb::OK);
+    tp().timers().runFor(5 * Minute);
+    EXPECT_TRUE(globals().report.noservicesconfigured);
+    EXPECT_FALSE(globals().report.reportactive);
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass) << "the rows stay";
+    tp().timers().runFor(20 * Minute);
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+
+    f.Show();
+    r.Show();
+    EXPECT_FALSE(globals().report.noservicesconfigured);
+    tp().msg().expect(NoServicesText, platform::mb::OK);
+    tp().timers().runFor(1000);
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_EQ(tp().msg().boxes().back().style, platform::mb::Exclamation);
+}
+
+TEST_F(ReportCycleTest, ClosingTheWindowWhileMessagesRunEndsTheCycle)
+{
+    startWatching();
+    Form9& r = showReport();
+    r.ListView1->clearRows();
+    const int queries = scm().count(FaultyScm::Call::QueryServiceStatus);
+    tp().events().queueAction([&] { r.close(); });
+    tp().timers().runFor(5 * Minute);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(DefaultInstance<Form9>::isLoaded());
+    EXPECT_EQ(scm().count(FaultyScm::Call::QueryServiceStatus), queries) << "no pass ran for the closed window";
+    EXPECT_FALSE(globals().report.reportactive);
+}
+
+TEST_F(ReportCycleTest, ReloadAfterStopRunsItsOwnPassOnly)
+{
+    startWatching();
+    Form9& r = showReport();
+    r.mnustopreport_Click();
+    tp().msg().expect(SaveBeforeClosing, platform::mb::No);
+    r.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(DefaultInstance<Form9>::isLoaded());
+
+    Form9& again = showReport();
+    EXPECT_EQ(again.ListView1->count(), RowsPerPass);
+    EXPECT_TRUE(again.Label4->text().startsWith("Next at:  "));
+    tp().timers().runFor(10 * Minute);
+    EXPECT_EQ(again.ListView1->count(), RowsPerPass);
+    again.mnustartreport_Click();
+    runToNextPass();
+    EXPECT_EQ(again.ListView1->count(), 2 * RowsPerPass);
+}
+
+TEST_F(ReportCycleTest, DuePassWaitsForARunningTraversal)
+{
+    Form1& f = startWatching();
+    Form9& r = showReport();
+    r.ListView1->clearRows();
+    tp().timers().runFor(5 * Minute - 1000);
+    const QString next = globals().report.nextreporttime;
+
+    // The scheduled traversal lets messages run at the stopped Dfs: the report's tick falls due there.
+    bool ticked = false;
+    tp().events().setHook([&](int) {
+        if (ticked)
+            return;
+        ticked = true;
+        tp().clock().advance(1000);
+        r.Timer1_Timer();
+    });
+    f.trigger();
+    tp().events().setHook({});
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(r.ListView1->count(), 0);
+    EXPECT_EQ(globals().report.nextreporttime, next);
+
+    r.Timer1_Timer();
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass);
+}
+
+struct AutoExportCase {
+    const char* name;
+    bool overwrite;
+    const char* before; // null: no file
+    int linesAfterFirst;
+    int linesAfterSecond;
+    friend void PrintTo(const AutoExportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const AutoExportCase AutoExportCases[] = {
+    {"AppendCreatesTheFile", false, nullptr, 8, 16},
+    {"AppendKeepsWhatWasThere", false, "earlier\r\n", 9, 17},
+    {"OverwriteKeepsOnlyTheLastExport", true, "earlier\r\n", 8, 8},
+};
+
+class AutoExportTest : public ReportCycleTest, public ::testing::WithParamInterface<AutoExportCase> {};
+
+TEST_P(AutoExportTest, ExportsAndClearsOnceTheCountIsReached)
+{
+    startWatching();
+    SettingsValues& s = globals().settings;
+    s.autoexport = true;
+    s.autoexportoverwrite = GetParam().overwrite;
+    s.autoexportcount.setNumber(6);
+    s.autoexportpath = filePath("Export.txt");
+    if (GetParam().before)
+        writeFile("Export.txt", GetParam().before);
+    Form9& r = showReport();
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass) << "the load's pass exports nothing";
+
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 0);
+    QStringList lines = fileLines("Export.txt");
+    ASSERT_EQ(lines.size(), GetParam().linesAfterFirst);
+    EXPECT_EQ(lines.last().split('\t').size(), 7);
+    EXPECT_TRUE(lines.last().endsWith("\tSRV-B\tW3SVC\tRunning\t            \t "));
+
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass);
+    EXPECT_EQ(fileLines("Export.txt").size(), GetParam().linesAfterFirst);
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 0);
+    EXPECT_EQ(fileLines("Export.txt").size(), GetParam().linesAfterSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AutoExportTest, ::testing::ValuesIn(AutoExportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportCycleTest, AutoExportOffLetsRowsAccumulate)
+{
+    startWatching();
+    SettingsValues& s = globals().settings;
+    s.autoexport = false;
+    s.autoexportcount.setNumber(1);
+    s.autoexportpath = filePath("Export.txt");
+    Form9& r = showReport();
+    runToNextPass();
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+    EXPECT_FALSE(fileExists("Export.txt"));
+}
+
+TEST_F(ReportCycleTest, AutoExportIntoAMissingFolderReportsAtEveryPassAndKeepsTheRows)
+{
+    startWatching();
+    SettingsValues& s = globals().settings;
+    s.autoexport = true;
+    s.autoexportcount.setNumber(4);
+    s.autoexportpath = filePath("nofolder/Export.txt");
+    Form9& r = showReport();
+    const QString error = " Error  76  occured:   Path not found";
+
+    tp().msg().expect(error, platform::mb::OK);
+    runToNextPass();
+    EXPECT_EQ(tp().msg().boxes().back().style, platform::mb::Critical);
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+    EXPECT_FALSE(globals().report.reportactive);
+    EXPECT_EQ(r.MousePointer(), pointer::Default);
+
+    tp().msg().expect(error, platform::mb::OK);
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+}
+
+TEST_F(ReportCycleTest, AutoExportCountThatIsNoNumberUsesTheDefault)
+{
+    startWatching();
+    SettingsValues& s = globals().settings;
+    s.autoexport = true;
+    s.autoexportcount.setText("many");
+    s.autoexportpath = filePath("Export.txt");
+    Form9& r = showReport();
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+    EXPECT_FALSE(fileExists("Export.txt"));
+}
+
+} // namespace
+} // namespace wl::testing
