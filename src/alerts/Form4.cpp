@@ -1,9 +1,11 @@
 #include "alerts/Form4.h"
 
+
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "console/Form1.h"
+#include "console/ServiceHandOff.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -252,51 +254,8 @@ void Form4::ListView1_DblClick()
         handOffFailed(ObjectNotSet, ObjectNotSetText);
         return;
     }
-    const QString computer = ListView1->subItem(row, 2);
-    const QString service = ListView1->subItem(row, 3);
-
-    Form1& main = Form1::get();
-    main.Text1->setText(computer);
-    main.Show();
-
-    main.ListView2->setFocus();
-    const int server = main.ListView2->findItem(computer);
-    if (server == 0) {
+    if (!ServiceHandOff::run(ListView1->subItem(row, 2), ListView1->subItem(row, 3)))
         handOffFailed(ObjectNotSet, ObjectNotSetText);
-        return;
-    }
-    main.ListView2->selectItem(server);
-
-    main.Command2_Click();
-
-    int key = -1;
-    for (int i = 0; i < main.List3->ListCount(); ++i) {
-        if (main.List3->List(i).compare(service, Qt::CaseInsensitive) == 0) {
-            key = i;
-            break;
-        }
-    }
-
-    ListView* services = main.ListView1;
-    services->setFocus();
-    if (services->count() == 0)
-        return;
-    if (key < 0 || key + 1 > services->count()) {
-        // The service is not among the server's services: show none rather than another one.
-        services->clearSelection();
-        services->setCurrentItem(nullptr);
-        return;
-    }
-    const int serviceRow = key + 1;
-    services->selectItem(serviceRow);
-    ConsoleState& c = globals().console;
-    c.selectedserviceitem = serviceRow;
-    c.selecteditemtext = services->text(serviceRow);
-    main.Text3->setText(main.List3->List(key));
-    main.servicedetails(main.Text3->Text());
-    std::int32_t active = 1;
-    main.depservices(active);
-    services->setToolTip(c.selecteditemtext);
 }
 
 void Form4::ListView1_MouseDown(int button, int /*shift*/, int /*x*/, int /*y*/)

@@ -6,6 +6,7 @@
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
+#include "common/Val.h"
 #include "monitoring/DateText.h"
 #include "platform/Platform.h"
 
@@ -35,18 +36,6 @@ constexpr int LastWaitTick = 15;
 platform::Platform& pf()
 {
     return platform::platform();
-}
-
-// The toolkit's Trim: blanks only.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 // The port box as the toolkit turns a text into a whole number: 0 or the run-time error.

@@ -3,6 +3,7 @@
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
+#include "common/Val.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 
@@ -11,18 +12,6 @@
 namespace wl {
 
 namespace {
-
-// Leading and trailing blanks only; other white space is part of the name.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 std::u16string utf16(const QString& text)
 {

@@ -91,4 +91,15 @@ double val(const QString& text)
     return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace wl

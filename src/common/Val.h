@@ -11,4 +11,7 @@ namespace wl {
 
 double val(const QString& text);
 
+// The toolkit's Trim: removes leading and trailing blanks (not tabs or line breaks).
+QString trimBlanks(const QString& text);
+
 } // namespace wl

@@ -3,6 +3,7 @@
 #include "common/Ansi.h"
 #include "common/Globals.h"
 #include "common/StateText.h"
+#include "common/Val.h"
 #include "monitoring/Form2.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
@@ -69,18 +70,6 @@ QString fieldText(const std::string& text, int length)
 {
     const std::string::size_type nul = text.find('\0');
     return fromAnsi(nul == std::string::npos ? text : text.substr(0, nul)).left(length);
-}
-
-// Trim removes blanks only.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 // Records of 36 bytes for the bytes a probe reported: bytes / 36 + 1, rounded to the nearest whole number,

@@ -14,6 +14,8 @@ target_sources(wardline_lib PRIVATE
     console/Module1.h
     console/Module4.cpp
     console/Module4.h
+    console/ServiceHandOff.cpp
+    console/ServiceHandOff.h
     console/ServiceImages.cpp
     console/ServiceImages.h
     console/ShellErrorText.cpp

@@ -13,7 +13,7 @@
 #include "report/Form11.h"
 #include "report/Form6.h"
 #include "report/ReportExportFile.h"
-#include "report/ServiceHandOff.h"
+#include "console/ServiceHandOff.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,6 +7,4 @@ target_sources(wardline_lib PRIVATE
     report/Form9.h
     report/ReportExportFile.cpp
     report/ReportExportFile.h
-    report/ServiceHandOff.cpp
-    report/ServiceHandOff.h
 )

@@ -1,4 +1,4 @@
-#include "report/ServiceHandOff.h"
+#include "console/ServiceHandOff.h"
 
 #include "common/Globals.h"
 #include "console/Form1.h"
