@@ -397,19 +397,22 @@ void Form1::monitorservice(QString service)
     }
 
     // Each slot goes through every test; an action that fails does not keep the next slots from running.
+    // After an action the check takes its context back; a way out taken meanwhile ends it.
+    const auto afterAction = [&] {
+        keeper.restoreAfterAction();
+        return !programended;
+    };
     for (const QString& slot : slotTexts) {
         if (slot.isEmpty())
             continue;
         if (isWholeSlot(slot, actiontext::Alert)) {
             subalert();
-            keeper.restoreAfterAction();
-            if (programended)
+            if (!afterAction())
                 return;
         }
         if (isWholeSlot(slot, actiontext::RestartService)) {
             subrestart(server, service);
-            keeper.restoreAfterAction();
-            if (programended)
+            if (!afterAction())
                 return;
         }
         if (slotBegins(slot, "Send Email To:")) {
@@ -422,27 +425,23 @@ void Form1::monitorservice(QString service)
             } else {
                 subemail(c.emailrecipient);
             }
-            keeper.restoreAfterAction();
-            if (programended)
+            if (!afterAction())
                 return;
         }
         if (slotBegins(slot, actiontext::StartProgram)) {
             substartprogram(slot.mid(15, 255));
-            keeper.restoreAfterAction();
-            if (programended)
+            if (!afterAction())
                 return;
         }
         if (slotBegins(slot, actiontext::NetSend)) {
             c.netsendtarget = slot.mid(20, 255);
             SendNetMessage(c.netsendtarget);
-            keeper.restoreAfterAction();
-            if (programended)
+            if (!afterAction())
                 return;
         }
         if (slotBegins(slot, actiontext::PlaySound)) {
             playwav(slot.mid(12, 255));
-            keeper.restoreAfterAction();
-            if (programended)
+            if (!afterAction())
                 return;
         }
     }
