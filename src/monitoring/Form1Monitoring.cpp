@@ -204,6 +204,16 @@ bool slotBegins(const QString& slot, const char* prefix)
     return slot.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
 
+// Appends a line to the pop-up's hidden failure text: date, time, the computer, then each field after two tabs.
+void appendFailureText(const QString& date, const QString& time, const QString& server, const QStringList& fields)
+{
+    QString line = date + QStringLiteral("  ") + time + QStringLiteral("  ") + QString::fromLatin1(OnComputer) + server;
+    for (const QString& field : fields)
+        line += QStringLiteral("\t\t") + field;
+    Form4& popup = Form4::get();
+    popup.Text1->setText(popup.Text1->Text() + line + QStringLiteral("\r\n"));
+}
+
 void addFailureRow(const QString& date, const QString& time, const QString& server, const QString& service,
                    const QString& state, const QString& actions, bool red)
 {
@@ -388,11 +398,7 @@ void Form1::monitorservice(QString service)
         const std::int64_t now = DateText::now();
         const QString date = DateText::date(now);
         const QString time = DateText::time(now);
-        Form4& popup = Form4::get();
-        popup.Text1->setText(popup.Text1->Text() + date + QStringLiteral("  ") + time + QStringLiteral("  ") +
-                             QString::fromLatin1(OnComputer) + server + QStringLiteral("\t\t") + service +
-                             QStringLiteral("\t\t") + state + QStringLiteral("\t\t") + slotTexts[0] +
-                             QStringLiteral("\r\n"));
+        appendFailureText(date, time, server, {service, state, slotTexts[0]});
         addFailureRow(date, time, server, service, state, ServiceRecord::actionColumn(slotTexts), true);
     }
 
@@ -570,11 +576,8 @@ void Form1::monitorimmediate(QString service)
         const std::int64_t now = DateText::now();
         const QString date = DateText::date(now);
         const QString time = DateText::time(now);
-        Form4& popup = Form4::get();
-        popup.Label1->setText(QString::fromLatin1(IntervalInTurn));
-        popup.Text1->setText(popup.Text1->Text() + date + QStringLiteral("  ") + time + QStringLiteral("  ") +
-                             QString::fromLatin1(OnComputer) + server + QStringLiteral("\t\t") + service +
-                             QStringLiteral("\t\t") + state + QStringLiteral("\r\n"));
+        Form4::get().Label1->setText(QString::fromLatin1(IntervalInTurn));
+        appendFailureText(date, time, server, {service, state});
         addFailureRow(date, time, server, service, shownState, actions, !(ok && state == QLatin1String(Running)));
     }
 

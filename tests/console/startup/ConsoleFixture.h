@@ -15,6 +15,27 @@ using platform::mb::No;
 using platform::mb::OK;
 using platform::mb::Yes;
 
+// A Settings file: line 1 the pop-up option, lines 12 and 13 the main window's position, the other Booleans
+// True and the end marker.
+inline QByteArray settingsFile(const char* autopopup, const char* left, const char* top)
+{
+    QByteArray out;
+    for (int line = 1; line <= 20; ++line) {
+        if (line == 1)
+            out += autopopup;
+        else if (line <= 7 || line == 16 || line == 17)
+            out += "True";
+        else if (line == 12)
+            out += left;
+        else if (line == 13)
+            out += top;
+        else if (line == 20)
+            out += "eof";
+        out += "\r\n";
+    }
+    return out;
+}
+
 class ConsoleFixture : public wl::testing::ProgramFixture {
 protected:
     void SetUp() override

@@ -12,24 +12,6 @@ namespace {
 using platform::tray::NIM_ADD;
 using platform::tray::NIM_DELETE;
 
-// A Settings file whose lines 12 and 13 hold the main window's position.
-QByteArray settingsWithPosition(const char* left, const char* top)
-{
-    QByteArray out;
-    for (int line = 1; line <= 20; ++line) {
-        if (line <= 7 || line == 16 || line == 17)
-            out += "True";
-        else if (line == 12)
-            out += left;
-        else if (line == 13)
-            out += top;
-        else if (line == 20)
-            out += "eof";
-        out += "\r\n";
-    }
-    return out;
-}
-
 QStringList paneItems(const ListView& pane)
 {
     QStringList items;
@@ -164,7 +146,7 @@ class WindowPositionTest : public StartupTest, public ::testing::WithParamInterf
 TEST_P(WindowPositionTest, RestoredOnlyWhenLeftIsNotZero)
 {
     const PositionCase& c = GetParam();
-    writeFile("Settings", settingsWithPosition(c.left, c.top));
+    writeFile("Settings", settingsFile("True", c.left, c.top));
     Form1& f = startProgram();
     if (c.restored) {
         EXPECT_EQ(f.Left(), QByteArray(c.left).toInt());

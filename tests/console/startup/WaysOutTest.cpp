@@ -12,25 +12,6 @@ namespace {
 
 using platform::tray::NIM_DELETE;
 
-QByteArray settingsFile(const char* autopopup, const char* left, const char* top)
-{
-    QByteArray out;
-    for (int line = 1; line <= 20; ++line) {
-        if (line == 1)
-            out += autopopup;
-        else if (line <= 7 || line == 16 || line == 17)
-            out += "True";
-        else if (line == 12)
-            out += left;
-        else if (line == 13)
-            out += top;
-        else if (line == 20)
-            out += "eof";
-        out += "\r\n";
-    }
-    return out;
-}
-
 QList<QByteArray> fileLines(const QByteArray& bytes)
 {
     return bytes.split('\n');
