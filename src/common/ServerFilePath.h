@@ -1,14 +1,22 @@
 #pragma once
 
-// The path of a server's file in the data folder, named like the server. A name that is not a plain file
-// name of its own (empty, ".", "..", holding \ / : * ? " < > | or a control character) or that is one of
-// the program's own file names, in any letter case, gets no path: its file would lie outside the folder or
-// overwrite another file of the program.
+// The one rule for a server's file in the data folder, named like the server. A name gets no path when
+// - it is no plain file name of its own: empty, ".", "..", holding \ / : * ? " < > | or a control character;
+// - it holds a character that ANSI cannot hold, so that the file would be named otherwise than the server;
+// - it is one of the program's own file names, or its executable's with or without an extension (letter case
+//   ignored): the file would overwrite the program's;
+// - its file exists in the folder and is not a plain text file such as the program writes: a folder, a link,
+//   an executable, a file that cannot be read or one holding NUL bytes.
+// A name is checked as it will be stored: where the program stores names in upper case, the caller checks the
+// upper-cased name. The folder is the one that datapath names.
 
 #include <QString>
 #include <optional>
 
 namespace wl {
+
+// CR, LF and the other characters below the blank, and DEL.
+bool holdsControlCharacter(const QString& text);
 
 bool isServerFileName(const QString& server);
 std::optional<QString> serverFilePath(const QString& server);

@@ -73,14 +73,14 @@ void Dialog1::clearName()
 void Dialog1::OKButton_Click()
 {
     auto& msg = *platform::platform().ui.msg;
-    // Taken as typed; a name that cannot be a file of its own in the data folder is no server name.
+    // Taken as typed and stored in upper case: the name as stored must be able to be a server's file.
     const QString name = Text1->Text();
-    if (!isServerFileName(name)) {
+    const QString upper = name.toUpper();
+    if (!isServerFileName(upper)) {
         msg.MsgBox(kInvalidName, platform::mb::Information, kTitle);
         return;
     }
     Form1& main = Form1::get();
-    const QString upper = name.toUpper();
     if (main.ListView2->findItem(upper) != 0) {
         msg.MsgBox(kAlreadyListed, platform::mb::Information, kTitle);
         return;

@@ -118,6 +118,9 @@ void Form1::Command10_Click()
 {
     QString name = fromAnsi(platform::platform().sys.system->GetComputerNameA());
     name = name.left(name.indexOf(QChar(u'\0'))).toUpper();
+    // The local computer's name enters the pane like any other.
+    if (!acceptservername(name))
+        return;
     Text1->setText(name);
     globals().console.currentserver = name;
     if (ListView2->findItem(name) != 0) {

@@ -5,6 +5,7 @@
 #include "common/StateText.h"
 #include "common/Val.h"
 #include "monitoring/Form2.h"
+#include "monitoring/SetupTexts.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 
@@ -257,7 +258,8 @@ void Form1::GetServiceInfo(std::int32_t& lngServiceType)
         servicedetails(keyName);
         const int image = serviceImage(laststate);
         ListView1->addItem(displayName, image);
-        Form2::get().ListView1->addItem(displayName, image);
+        if (setuptext::offeredForWatching(displayName, keyName))
+            Form2::get().ListView1->addItem(displayName, image);
     }
 
     manager.close();

@@ -4,6 +4,7 @@
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
+#include "common/ServerFilePath.h"
 #include "common/SettingsFile.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
@@ -93,12 +94,36 @@ void saveFiles(Form1& f)
     writesettings();
 }
 
+// The names start-up has refused so far: a name in Computers and in Computerlist is refused once.
+QStringList& refusedAtStart()
+{
+    static QStringList names;
+    return names;
+}
+
+// False for a name that cannot be a server's file; the first refusal of a name shows "Invalid Servername !".
+bool acceptAtStart(Form1& f, const QString& name)
+{
+    if (isServerFileName(name))
+        return true;
+    if (!refusedAtStart().contains(name, Qt::CaseInsensitive)) {
+        refusedAtStart() << name;
+        f.acceptservername(name);
+    }
+    return false;
+}
+
 // Start-up from step 13 on: each step by itself, a failing one skipped.
 void fillChooser(Form1& f)
 {
     f.Combo1->Clear();
     const QStringList servers = TextFiles::readAllLines(dataFile(f, datafile::Computers));
     for (const QString& server : servers) {
+        if (!acceptAtStart(f, server)) {
+            if (f.programended)
+                return;
+            continue;
+        }
         f.lookinfile(server);
         if (f.programended)
             return;
@@ -127,8 +152,11 @@ void fillServersPane(Form1& f)
     for (const QString& line : lines) {
         const Form1::ComputerlistEntry entry = Form1::computerlistentry(line);
         // A name that cannot be a server's file name never enters the pane.
-        if (!f.acceptservername(entry.name))
+        if (!acceptAtStart(f, entry.name)) {
+            if (f.programended)
+                return;
             continue;
+        }
         f.pingserver(entry.name);
         if (f.programended)
             return;
@@ -272,6 +300,7 @@ void Form1::Form_Load()
 
     s.settingsend = QStringLiteral("eof");
     c.showallservices = true;
+    refusedAtStart().clear();
     Timer1->setEnabled(false);
 
     setMousePointer(pointer::Hourglass);

@@ -17,6 +17,8 @@ bool ServiceHandOff::run(const QString& computer, const QString& service)
         return false;
     main.ListView2->selectItem(server);
 
+    // The listing empties the service box; a hand-off that finds no row of the service puts it back.
+    const QString chosen = main.Text3->Text();
     main.Command2_Click();
 
     // Service key names are matched as the service control manager matches them, ignoring case.
@@ -30,11 +32,10 @@ bool ServiceHandOff::run(const QString& computer, const QString& service)
 
     ListView* services = main.ListView1;
     services->setFocus();
-    if (services->count() == 0)
-        return true;
     if (key < 0 || key + 1 > services->count()) {
         services->clearSelection();
         services->setCurrentItem(nullptr);
+        main.Text3->setText(chosen);
         return true;
     }
     const int row = key + 1;

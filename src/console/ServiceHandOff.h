@@ -18,7 +18,7 @@ public:
 
     // False when the server has no item in the servers pane: the hand-off stops after making the server
     // current. A service that is not among the server's services leaves the services pane without a
-    // selection rather than showing another service.
+    // selection rather than showing another service, and the service box as it was before the hand-off.
     static bool run(const QString& computer, const QString& service);
 };
 

@@ -5,6 +5,7 @@
 #include "common/TextFiles.h"
 #include "console/Form1.h"
 #include "monitoring/ServerFile.h"
+#include "platform/Platform.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ namespace wl {
 namespace {
 
 constexpr char kCaption[] = "Server Properties";
+constexpr char kInvalidName[] = "Invalid Servername !";
 constexpr char kFrameCaption[] = "Properties:";
 constexpr char kFramePrefix[] = "Properties of : ";
 
@@ -173,6 +175,14 @@ void Form10::emptyAll()
 
 void Form10::showFor(const QString& server)
 {
+    if (Form1* main = DefaultInstance<Form1>::ifLoaded())
+        globals().console.datapath = main->Text7->Text();
+    // A name that cannot be a server's file has no properties: its file is never read or made.
+    if (!isServerFileName(server)) {
+        platform::platform().ui.msg->MsgBox(QString::fromLatin1(kInvalidName), platform::mb::Information,
+                                            QStringLiteral("Wardline"));
+        return;
+    }
     emptyAll();
     Frame1->setTitle(kFramePrefix + server);
     Text9->setText(server);

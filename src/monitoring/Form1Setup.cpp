@@ -19,6 +19,7 @@ namespace {
 
 constexpr char kNoServers[] = "No servers listet, please add servers to be monitored";
 constexpr char kSelectItem[] = "Please select an Item ";
+constexpr char kInvalidName[] = "Invalid Servername !";
 constexpr char kActiveCaption[] = "Active Services on : ";
 constexpr char kAllCaption[] = "All Registered Services on : ";
 constexpr char kMonitorCaption[] = "Monitor Services on Computer: ";
@@ -45,6 +46,11 @@ bool openSetup(Form1& f, Listing listing)
         message(kSelectItem, platform::mb::Information);
         return false;
     }
+    // A server whose name cannot be a server's file has no configuration to set up.
+    if (!isServerFileName(f.ListView2->text(item))) {
+        message(kInvalidName, platform::mb::Information);
+        return false;
+    }
     c.selecteditemtext = f.ListView2->text(item);
     f.Text1->setText(c.selecteditemtext);
     f.List2->Clear();
@@ -66,10 +72,14 @@ bool openSetup(Form1& f, Listing listing)
         return false;
     }
 
-    for (int i = 0; i < f.List1->ListCount(); ++i)
+    // The setup window's lists run parallel to its services list, which the listing filled with the services
+    // offered for watching.
+    for (int i = 0; i < f.List1->ListCount() && i < f.List3->ListCount(); ++i) {
+        if (!setuptext::offeredForWatching(f.List1->List(i), f.List3->List(i)))
+            continue;
         setup.List1->AddItem(f.List1->List(i));
-    for (int i = 0; i < f.List3->ListCount(); ++i)
         setup.List6->AddItem(f.List3->List(i));
+    }
 
     const QString server = setup.Label6->text();
     const QString caption = f.Label1->text();
@@ -119,6 +129,11 @@ void Form1::mnumonitorservice_Click()
     ConsoleState& c = globals().console;
     // The listing below refills the services pane: the chosen service is kept by its name.
     const QString service = ListView1->text(c.selectedserviceitem);
+    const int keyRow = c.selectedserviceitem - 1;
+    if (!setuptext::offeredForWatching(service, keyRow >= 0 ? List3->List(keyRow) : QString())) {
+        message(setuptext::NoControlInService, platform::mb::Information);
+        return;
+    }
     if (!pressServiceMonitor(*this))
         return;
 

@@ -259,6 +259,10 @@ void Form3::Command4_Click()
         message(setuptext::NoSemicolonInAction, platform::mb::Information);
         return;
     }
+    if (holdsControlCharacter(argument)) {
+        message(setuptext::NoControlInAction, platform::mb::Information);
+        return;
+    }
     if (*chosen == ActionKind::SendEmail && !TextFiles::exists(dataFile(datafile::MailProfile)) &&
         !TextFiles::exists(dataFile(datafile::SMTPServer))) {
         Dialog::get().Show();

@@ -2,6 +2,8 @@
 
 // Texts shared by the setup window and the Setup Alert window, and the test of what a record field can hold.
 
+#include "common/ServerFilePath.h"
+
 #include <QString>
 
 namespace wl::setuptext {
@@ -18,6 +20,16 @@ inline constexpr char NoSemicolonInAction[] = "An action can not hold the charac
 inline bool fitsRecord(const QString& field)
 {
     return !field.contains(u';');
+}
+
+// A line break or another control character in a name would break the record's line and the files it goes
+// to: a service with such a name is not offered for watching, and an action cannot hold one.
+inline constexpr char NoControlInService[] = "A service whose name holds a control character can not be monitored !";
+inline constexpr char NoControlInAction[] = "An action can not hold a control character !";
+
+inline bool offeredForWatching(const QString& displayName, const QString& keyName)
+{
+    return !holdsControlCharacter(displayName) && !holdsControlCharacter(keyName);
 }
 
 } // namespace wl::setuptext

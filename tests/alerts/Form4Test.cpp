@@ -351,6 +351,7 @@ TEST_P(HandOffTest, SelectsTheRowsServerAndServiceInTheMainWindow)
     Form4& f = Form4::get();
     addRow("WARDSTATION", "Spooler");
     f.ListView1->selectItem(addRow(c.computer, c.service));
+    main.Text3->setText("Spooler");
 
     f.ListView1_DblClick();
 
@@ -366,7 +367,7 @@ TEST_P(HandOffTest, SelectsTheRowsServerAndServiceInTheMainWindow)
     const ConsoleState& console = globals().console;
     if (QString(c.key).isEmpty()) {
         EXPECT_TRUE(row == 0 || !main.ListView1->isSelected(row)) << "no other service is chosen";
-        EXPECT_EQ(main.Text3->Text(), "");
+        EXPECT_EQ(main.Text3->Text(), "Spooler") << "the service box is left as it was";
         EXPECT_EQ(console.selectedserviceitem, 0);
         return;
     }

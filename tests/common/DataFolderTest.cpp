@@ -3,7 +3,10 @@
 #include "common/DataFolder.h"
 #include "common/ServerFilePath.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <functional>
 
 using namespace wl;
 using wl::test::FileFixture;
@@ -69,13 +72,90 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Computerlist", "computerlist"}, NameCase{"Computers", "Computers"},
                       NameCase{"Interval", "INTERVAL"}, NameCase{"JobsLog", "jobs.LOG"},
                       NameCase{"MailProfile", "Mailprofile"}, NameCase{"SMTPServer", "smtpserver"},
-                      NameCase{"AutoExport", "AUTOEXPORT.TXT"}, NameCase{"SimulatedNetwork", "simulatednetwork.json"}),
+                      NameCase{"AutoExport", "AUTOEXPORT.TXT"}, NameCase{"SimulatedNetwork", "simulatednetwork.json"},
+                      NameCase{"Cyrillic", QString::fromUtf8("Сервер-1")},
+                      NameCase{"DotlessI", QString::fromUtf8("SETTıNGS")},
+                      NameCase{"CarriageReturnLineFeed", "SRV\r\n[Properties:]"}, NameCase{"Escape", "SRV\x1b"}),
     [](const auto& info) { return std::string(info.param.test); });
 
 TEST_F(DataFolderTest, AcceptsOrdinaryServerNames)
 {
     for (const char* name : {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer"})
         EXPECT_TRUE(serverFilePath(name).has_value()) << name;
+    EXPECT_TRUE(isServerFileName(QString::fromLatin1("SÜD-SERVER"))) << "a name ANSI holds";
 }
+
+TEST_F(DataFolderTest, RefusesTheProgramsOwnFileNameWithOrWithoutAnExtension)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ASSERT_FALSE(program.isEmpty());
+    for (const QString& name : {program, program.toUpper(), program.toLower(), program + ".exe", program.toUpper() + ".EXE"})
+        EXPECT_FALSE(isServerFileName(name)) << name.toStdString();
+    EXPECT_TRUE(isServerFileName(program + "-2"));
+    EXPECT_TRUE(isServerFileName(program + ".corp.example"));
+}
+
+// What lies in the folder under a server's name decides whether the name may be that server's file.
+struct FolderCase {
+    const char* test;
+    std::function<void(const QString& path)> make;
+    bool accepted;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.test;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class ServerFileContentTest : public FileFixture, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneMayBeTheServersFile)
+{
+    // The folder's entry is spelt in other letters than the name: the lookup ignores case.
+    const QString path = file("srv-x");
+    GetParam().make(path);
+    const QByteArray before = take("srv-x");
+    EXPECT_EQ(isServerFileName("SRV-X"), GetParam().accepted);
+    EXPECT_EQ(serverFilePath("SRV-X").has_value(), GetParam().accepted);
+    EXPECT_EQ(take("srv-x"), before) << "the check reads only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ServerFileContentTest,
+    ::testing::Values(
+        FolderCase{"None", [](const QString&) {}, true},
+        FolderCase{"Empty", [](const QString& p) { writeBytes(p, ""); }, true},
+        FolderCase{"Records", [](const QString& p) { writeBytes(p, "Spooler;Spooler;Alert;;;;;\r\n[Properties:]\r\n"); },
+                   true},
+        FolderCase{"LineFeedsTabsAndAnsiLetters",
+                   [](const QString& p) { writeBytes(p, "S\xfc\x64;Dienst;\t;;;;;\n[Properties:]\n[EOF]"); }, true},
+        FolderCase{"NulBytes", [](const QString& p) { writeBytes(p, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10)); },
+                   false},
+        FolderCase{"NulFarIntoTheFile",
+                   [](const QString& p) { writeBytes(p, QByteArray(200000, 'a') + QByteArray(1, '\0')); }, false},
+        FolderCase{"Utf16Text", [](const QString& p) { writeBytes(p, QByteArray("S\0r\0v\0\r\0\n\0", 10)); }, false},
+        FolderCase{"Executable",
+                   [](const QString& p) {
+                       writeBytes(p, "#!/bin/sh\nexit 0\n");
+                       QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                   },
+                   false},
+        FolderCase{"Folder", [](const QString& p) { QDir().mkpath(p); }, false},
+        FolderCase{"LinkToATextFile",
+                   [](const QString& p) {
+                       const QString target = QFileInfo(p).absolutePath() + "/elsewhere.txt";
+                       writeBytes(target, "text\r\n");
+                       QFile::link(target, p);
+                   },
+                   false},
+        FolderCase{"DanglingLink", [](const QString& p) { QFile::link(p + ".missing", p); }, false}),
+    [](const auto& info) { return std::string(info.param.test); });
 
 } // namespace

@@ -3,6 +3,7 @@ add_executable(console_servers_tests
     servers/MenusTest.cpp
     servers/PingTest.cpp
     servers/ServersFixture.h
+    servers/ServerNameRuleTest.cpp
     servers/ServersPaneTest.cpp
     servers/SessionTest.cpp
 )

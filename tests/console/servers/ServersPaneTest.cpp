@@ -149,6 +149,9 @@ const AddCase kBrowseCases[] = {
     {"DotDot", "..", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ".."},
     {"PathCharacters", "a\\b", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "A\\B"},
     {"OwnFileName", "computers", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "COMPUTERS"},
+    {"NotAnsi", "Сервер-1", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "СЕРВЕР-1"},
+    {"OwnFileNameOnceUpperCased", "Settıngs", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "SETTINGS"},
+    {"LineBreak", "SRV\r\nX", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "SRV\r\nX"},
 };
 
 class BrowseTest : public ServersFixture, public ::testing::WithParamInterface<AddCase> {};
@@ -161,7 +164,7 @@ TEST_P(BrowseTest, AddsTheChosenServer)
     f.Text1->setText("BEFORE");
     // Only Computerlist may change: no name becomes a file of its own.
     const QStringList files = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    tp().dialogs().queueComputer(c.name ? std::optional<QString>(QString::fromLatin1(*c.name)) : std::nullopt);
+    tp().dialogs().queueComputer(c.name ? std::optional<QString>(QString::fromUtf8(*c.name)) : std::nullopt);
     if (*c.box)
         tp().msg().expect(QString::fromLatin1(c.box), OK);
 
@@ -169,7 +172,7 @@ TEST_P(BrowseTest, AddsTheChosenServer)
 
     EXPECT_EQ(pane(f), c.pane);
     EXPECT_EQ(readFile("Computerlist"), QByteArray(c.computerlist));
-    EXPECT_EQ(f.Text1->Text(), QString::fromLatin1(c.currentServer));
+    EXPECT_EQ(f.Text1->Text(), QString::fromUtf8(c.currentServer));
     EXPECT_EQ(boxes(), *c.box ? QStringList({info(QString::fromLatin1(c.box))}) : QStringList());
     EXPECT_EQ(sim().openHandleCount(), 0u);
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files);
@@ -216,6 +219,9 @@ const AddCase kTypedCases[] = {
     {"DotDot", "..", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"PathCharacters", "..\\x", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"OwnFileName", "jobs.log", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"NotAnsi", "Сервер-1", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"OwnFileNameOnceUpperCased", "Settıngs", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"LineBreak", "SRV\r\nX", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
 };
 
 class AddServerTest : public ServersFixture, public ::testing::WithParamInterface<AddCase> {};
@@ -231,7 +237,7 @@ TEST_P(AddServerTest, AddsTheTypedServer)
     ASSERT_EQ(open.size(), 1);
     Dialog1* d = open[0];
     EXPECT_EQ(d->windowTitle(), "Add Server");
-    d->Text1->setText(QString::fromLatin1(*c.name));
+    d->Text1->setText(QString::fromUtf8(*c.name));
     if (*c.box)
         tp().msg().expect(QString::fromLatin1(c.box), OK);
 

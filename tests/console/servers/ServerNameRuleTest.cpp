@@ -1,0 +1,207 @@
+// One rule for the names that may be a server's file, wherever a name enters and wherever a server's file is
+// read, written or removed: the program's own executable and any file that is no plain text file stay as
+// they are, and a refused name gets "Invalid Servername !".
+
+#include "ServersFixture.h"
+
+#include "monitoring/Form10.h"
+#include "monitoring/Form2.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace wl::testing {
+namespace {
+
+using platform::mb::OK;
+
+const QString kInvalidName = "Invalid Servername !";
+
+// Bytes like an executable's: a header with NUL bytes, then code.
+QByteArray binaryBytes()
+{
+    QByteArray bytes("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16);
+    for (int i = 0; i < 40000; ++i)
+        bytes += static_cast<char>(i * 7 % 251);
+    return bytes;
+}
+
+const QByteArray kServerFile = "Spooler;Spooler;Alert;;;;;\r\n[Properties:]\r\n[EOF]\r\n";
+
+class ServerNameRuleTest : public ServersFixture {
+protected:
+    // The file name of the running program, as the program's folder would hold it.
+    static QString programFile() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+
+    int invalidNameBoxes()
+    {
+        int count = 0;
+        for (const auto& box : tp().msg().boxes())
+            count += box.prompt == kInvalidName ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ServerNameRuleTest, TheProgramFileSurvivesEveryWayItsNameEnters)
+{
+    const QString program = programFile();
+    const QString upper = program.toUpper();
+    const QByteArray binary = binaryBytes();
+    writeFile(program, binary);
+    writeFile("Computers", upper.toLatin1() + "\r\nSRV-FILE01\r\n");
+    writeFile("Computerlist", upper.toLatin1() + "\tmonitored\r\nSRV-FILE01\tmonitored\r\n");
+    writeFile("SRV-FILE01", kServerFile);
+    NetworkDescription network = smallNetwork();
+    network.localComputer = program.toStdString();
+    setNetwork(network);
+    // Start-up meets the name in Computers and in Computerlist: one box.
+    tp().msg().expect(kInvalidName, OK);
+
+    Form1& f = startProgram();
+
+    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
+    for (int i = 0; i < f.Combo1->ListCount(); ++i)
+        EXPECT_NE(f.Combo1->List(i).toUpper(), upper);
+    EXPECT_EQ(readFile(program), binary) << "start-up's normalisation left the program alone";
+
+    // "&Local " on a computer named like the program.
+    tp().msg().expect(kInvalidName, OK);
+    f.Command10->click();
+    // "&Browse..." and "Add Server", in any letter case, with and without an extension.
+    tp().dialogs().queueComputer(program);
+    tp().msg().expect(kInvalidName, OK);
+    f.Command3->click();
+    for (const QString& typed : {program, upper + ".EXE"}) {
+        f.Command13->click();
+        Dialog1* d = openAddServerWindows().value(0);
+        ASSERT_NE(d, nullptr);
+        d->Text1->setText(typed);
+        tp().msg().expect(kInvalidName, OK);
+        d->OKButton->click();
+        d->CancelButton->click();
+    }
+    // The server properties asked for by name, as the report asks for a row's server.
+    tp().msg().expect(kInvalidName, OK);
+    Form10::get().showFor(upper);
+    EXPECT_FALSE(Form10::get().isVisible());
+
+    EXPECT_EQ(invalidNameBoxes(), 6);
+    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
+
+    f.Command4_Click();
+    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\tmonitored\r\n");
+    EXPECT_EQ(readFile(program), binary);
+    EXPECT_TRUE(QFileInfo(filePath(program)).isFile());
+}
+
+TEST_F(ServerNameRuleTest, StartUpRefusesAServerWhoseFileIsNoTextFileAndLeavesTheFile)
+{
+    const QByteArray binary = binaryBytes();
+    writeFile("SRV-BIN", binary);
+    writeFile("Computers", "srv-bin\r\nSRV-FILE01\r\n");
+    writeFile("SRV-FILE01", "Spooler;Spooler;;;;;;\r\n");
+    tp().msg().expect(kInvalidName, OK);
+
+    Form1& f = startProgram();
+
+    EXPECT_EQ(readFile("SRV-BIN"), binary);
+    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\tmonitored\r\n") << "made from the accepted servers";
+    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
+    EXPECT_TRUE(readFile("SRV-FILE01").contains("[Properties:]")) << "a text file is normalised as before";
+}
+
+// A server's file that stopped being a plain text file after the server entered the pane: every reader,
+// writer and remover of server files leaves it as it is.
+struct LateCase {
+    const char* label;
+    bool monitored;
+    std::function<void(Form1&)> before; // while the file is still the server's own
+    std::function<void(Form1&)> after;
+};
+
+void PrintTo(const LateCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class LateForeignFileTest : public ServerNameRuleTest, public ::testing::WithParamInterface<LateCase> {};
+
+void selectServer(Form1& f)
+{
+    const int item = f.ListView2->findItem("SRV-FILE01");
+    ASSERT_NE(item, 0);
+    f.ListView2->selectItem(item);
+}
+
+TEST_P(LateForeignFileTest, IsNeitherReadWrittenNorRemoved)
+{
+    const LateCase& c = GetParam();
+    if (c.monitored)
+        writeFile("Computers", "SRV-FILE01\r\n");
+    writeFile("Computerlist", c.monitored ? "SRV-FILE01\tmonitored\r\n" : "SRV-FILE01\r\n");
+    writeFile("SRV-FILE01", kServerFile);
+    Form1& f = startProgram();
+    if (c.before)
+        c.before(f);
+    const QByteArray binary = binaryBytes();
+    writeFile("SRV-FILE01", binary);
+    tp().msg().answerAll(OK);
+
+    c.after(f);
+
+    EXPECT_EQ(readFile("SRV-FILE01"), binary);
+}
+
+const LateCase kLateCases[] = {
+    {"RemoveMonitored", true, {},
+     [](Form1& f) {
+         selectServer(f);
+         f.Command14->click();
+         EXPECT_EQ(f.ListView2->count(), 0) << "the item goes, the file stays";
+     }},
+    {"RemoveUnmonitored", false, {},
+     [](Form1& f) {
+         selectServer(f);
+         f.Command14->click();
+         EXPECT_EQ(f.ListView2->count(), 0);
+     }},
+    {"SetupWindowOpened", true, {},
+     [](Form1& f) {
+         selectServer(f);
+         f.Command7_Click();
+         EXPECT_FALSE(Form2::get().isVisible());
+         EXPECT_EQ(Form2::get().List2->ListCount(), 0) << "no records read out of it";
+     }},
+    {"SetupWindowOpenedBeforeAndOk", true,
+     [](Form1& f) {
+         selectServer(f);
+         f.Command7_Click();
+         ASSERT_TRUE(Form2::get().isVisible());
+         EXPECT_EQ(Form2::get().List2->ListCount(), 1);
+     },
+     [](Form1&) { Form2::get().Command3_Click(); }},
+    {"PropertiesOpened", false, {},
+     [](Form1& f) {
+         selectServer(f);
+         f.mnuproperties_Click();
+         EXPECT_FALSE(Form10::get().isVisible());
+     }},
+    {"PropertiesOpenedBeforeAndOk", false,
+     [](Form1& f) {
+         selectServer(f);
+         f.mnuproperties_Click();
+         ASSERT_TRUE(Form10::get().isVisible());
+     },
+     [](Form1&) {
+         Form10::get().Text2->setText("10.0.0.1");
+         Form10::get().Command1_Click();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Operations, LateForeignFileTest, ::testing::ValuesIn(kLateCases),
+                         [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.label); });
+
+} // namespace
+} // namespace wl::testing
