@@ -6,7 +6,10 @@
 #include "alerts/Form4.h"
 #include "common/Val.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace wl::testing {
@@ -388,6 +391,56 @@ INSTANTIATE_TEST_SUITE_P(Keys, HandOffTest,
                                            HandOff{"OtherLetterCase", "srv-file01", "DFS", "Dfs"},
                                            HandOff{"KeyNotOnTheServer", "SRV-FILE01", "Gone", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Events sent to a widget as the window system would send them.
+void mouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void key(QWidget* target, Qt::Key code)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST_F(Form4Test, RowsChosenWithTheMouseOrTheKeysHandOverAndAMissingKeyLeavesTheServiceBox)
+{
+    Form1& main = startWithServers();
+    Form4& f = Form4::get();
+    f.Show();
+    addRow("SRV-FILE01", "Dfs");
+    addRow("SRV-FILE01", "Gone");
+    QWidget* rows = f.ListView1->viewport();
+    const auto rowCentre = [&](int index) { return f.ListView1->visualItemRect(f.ListView1->topLevelItem(index)).center(); };
+
+    // A double-click on the first row.
+    mouse(rows, QEvent::MouseButtonPress, rowCentre(0), Qt::LeftButton);
+    mouse(rows, QEvent::MouseButtonRelease, rowCentre(0), Qt::LeftButton);
+    mouse(rows, QEvent::MouseButtonDblClick, rowCentre(0), Qt::LeftButton);
+    mouse(rows, QEvent::MouseButtonRelease, rowCentre(0), Qt::LeftButton);
+    EXPECT_EQ(main.Text3->Text(), "Dfs");
+
+    // The second row chosen with the keys, then "Goto service..." from the right-click menu on it.
+    f.ListView1->setFocus();
+    key(f.ListView1, Qt::Key_Home);
+    key(f.ListView1, Qt::Key_Down);
+    ASSERT_EQ(f.ListView1->selectedIndex(), 2);
+    tp().dialogs().queuePopup(QString("Goto service..."));
+    mouse(rows, QEvent::MouseButtonPress, rowCentre(1), Qt::RightButton);
+    mouse(rows, QEvent::MouseButtonRelease, rowCentre(1), Qt::RightButton);
+
+    ASSERT_EQ(tp().dialogs().calls().size(), 1u);
+    EXPECT_EQ(main.Text1->Text(), "SRV-FILE01");
+    EXPECT_GT(main.ListView1->count(), 0);
+    const int chosen = main.ListView1->selectedIndex();
+    EXPECT_TRUE(chosen == 0 || !main.ListView1->isSelected(chosen)) << "no other service is chosen";
+    EXPECT_EQ(main.Text3->Text(), "Dfs") << "the service box is left as it was";
+}
 
 TEST_F(Form4Test, HandOffOfAServerMissingFromThePaneStopsWithTheErrorBox)
 {

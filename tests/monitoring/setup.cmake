@@ -4,6 +4,7 @@ add_executable(monitoring_setup_tests
     setup/SetupWindowTest.cpp
     setup/SetupAlertTest.cpp
     setup/ServerPropertiesTest.cpp
+    setup/ServiceNameTest.cpp
 )
 target_include_directories(monitoring_setup_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(monitoring_setup_tests PRIVATE wardline_lib wardline_test_main)

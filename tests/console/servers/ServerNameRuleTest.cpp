@@ -7,7 +7,10 @@
 #include "monitoring/Form10.h"
 #include "monitoring/Form2.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -110,6 +113,83 @@ TEST_F(ServerNameRuleTest, StartUpRefusesAServerWhoseFileIsNoTextFileAndLeavesTh
     EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\tmonitored\r\n") << "made from the accepted servers";
     EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
     EXPECT_TRUE(readFile("SRV-FILE01").contains("[Properties:]")) << "a text file is normalised as before";
+}
+
+void click(QWidget* target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+void type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+void pressKey(QWidget* target, Qt::Key code)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST_F(ServerNameRuleTest, TypedNamesAreCheckedAsTheyWillBeStored)
+{
+    writeFile("Computerlist", "SRV-FILE01\r\n");
+    Form1& f = startProgram();
+    f.Show();
+    click(f.Command13);
+    Dialog1* d = openAddServerWindows().value(0);
+    ASSERT_NE(d, nullptr);
+    d->Text1->setFocus();
+
+    // A dotless i passes as a name of its own and upper-cases to an own file name; Cyrillic has no ANSI form.
+    for (const QString& typed : {QString::fromUtf8("Settıngs"), QString::fromUtf8("Сервер-1")}) {
+        d->Text1->clear();
+        type(d->Text1, typed);
+        ASSERT_EQ(d->Text1->Text(), typed);
+        tp().msg().expect(kInvalidName, OK);
+        pressKey(d->Text1, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible()) << "the window stays for another try";
+    }
+    EXPECT_EQ(invalidNameBoxes(), 2);
+    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 7"}));
+    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\r\n");
+
+    // A name ANSI holds once upper-cased goes in, upper-cased.
+    d->Text1->clear();
+    type(d->Text1, QString::fromUtf8("ß-Süd"));
+    pressKey(d->Text1, Qt::Key_Return);
+    EXPECT_EQ(pane(f).value(1), QString::fromLatin1("SS-S\xdc" "D 8"));
+    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\r\nSS-S\xdc" "D\r\n");
+}
+
+TEST_F(ServerNameRuleTest, LocalRefusesAComputerNameThatCannotBeAServersFile)
+{
+    Form1& f = startProgram();
+    f.Show();
+    for (const char* local : {"COMPUTERS", "jobs.log", "WARD\r\nSTATION", "WARD\tSTATION"}) {
+        NetworkDescription network = smallNetwork();
+        network.localComputer = local;
+        setNetwork(network);
+        f.Text1->setText("BEFORE");
+        tp().msg().expect(kInvalidName, OK);
+
+        click(f.Command10);
+
+        EXPECT_EQ(f.ListView2->count(), 0) << local;
+        EXPECT_EQ(f.Text1->Text(), "BEFORE");
+        EXPECT_EQ(f.Combo1->ListCount(), 0);
+    }
+    EXPECT_EQ(invalidNameBoxes(), 4);
 }
 
 // A server's file that stopped being a plain text file after the server entered the pane: every reader,

@@ -125,6 +125,8 @@ const AddCase AddCases[] = {
     {"NetSendWithoutRecipient", {}, NetSend, "", "No Valid Net Message Recipient !", {}},
     {"ProgramWithoutPath", {}, StartProgram, "", "  No Valid Program !", {}},
     {"SemicolonInArgument", {}, NetSend, "OPS;ADMIN", "An action can not hold the character ; !", {}},
+    {"LineBreakInArgument", {}, StartProgram, "C:\\p.exe\r\nOPS", "An action can not hold a control character !", {}},
+    {"TabInArgument", {}, NetSend, "OPS\tADMIN", "An action can not hold a control character !", {}},
 };
 
 class AddActionTest : public SetupAlertTest, public ::testing::WithParamInterface<AddCase> {};
