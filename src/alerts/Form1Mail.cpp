@@ -3,9 +3,9 @@
 #include "alerts/Form8.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
-#include "monitoring/DateText.h"
 #include "platform/Platform.h"
 
 namespace wl {

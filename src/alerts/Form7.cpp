@@ -4,10 +4,10 @@
 #include "alerts/SmtpMessage.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
-#include "monitoring/DateText.h"
 #include "platform/Platform.h"
 
 #include <QGridLayout>

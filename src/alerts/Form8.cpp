@@ -2,10 +2,10 @@
 
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "console/Form1.h"
-#include "monitoring/DateText.h"
 #include "platform/Platform.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "alerts/SmtpMessage.h"
 
 #include "common/Ansi.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
-#include "monitoring/DateText.h"
 
 #include <QDateTime>
 #include <QStringList>

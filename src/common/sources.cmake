@@ -7,6 +7,8 @@ target_sources(wardline_lib PRIVATE
     common/CheckContext.h
     common/ComboBox.cpp
     common/ComboBox.h
+    common/DateText.cpp
+    common/DateText.h
     common/ConsoleState.h
     common/DataFolder.cpp
     common/DataFolder.h

@@ -1,7 +1,7 @@
 #include "monitoring/JobLogLine.h"
 
+#include "common/DateText.h"
 #include "common/TextFiles.h"
-#include "monitoring/DateText.h"
 
 namespace wl {
 

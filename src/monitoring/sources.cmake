@@ -1,6 +1,5 @@
 target_sources(wardline_lib PRIVATE
     monitoring/CheckLinks.cpp
-    monitoring/DateText.cpp
     monitoring/Form10.cpp
     monitoring/Form1Monitoring.cpp
     monitoring/Form1Setup.cpp

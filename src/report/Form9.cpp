@@ -1,19 +1,19 @@
 #include "report/Form9.h"
 
 #include "common/DataFolder.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
 #include "console/Form1.h"
+#include "console/ServiceHandOff.h"
 #include "monitoring/CheckLinks.h"
-#include "monitoring/DateText.h"
 #include "monitoring/Form10.h"
 #include "monitoring/TraversalGuard.h"
 #include "platform/Platform.h"
 #include "report/Form11.h"
 #include "report/Form6.h"
 #include "report/ReportExportFile.h"
-#include "console/ServiceHandOff.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 // dates and times are written in the C locale, and no test may leave a handle open.
 
 #include "alerts/Form4.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
 #include "monitoring/CheckLinks.h"
-#include "monitoring/DateText.h"
 #include "monitoring/Form2.h"
 #include "report/Form9.h"
 #include "support/ProgramFixture.h"

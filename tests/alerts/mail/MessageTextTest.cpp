@@ -2,8 +2,8 @@
 
 #include "alerts/Form8.h"
 #include "alerts/SmtpMessage.h"
+#include "common/DateText.h"
 #include "common/Globals.h"
-#include "monitoring/DateText.h"
 #include "platform/scripted/FakeClock.h"
 #include "platform/scripted/TestPlatform.h"
 

@@ -1,4 +1,4 @@
-#include "monitoring/DateText.h"
+#include "common/DateText.h"
 
 #include "platform/Platform.h"
 
