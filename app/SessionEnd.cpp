@@ -12,9 +12,13 @@ namespace wl::app {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_signalled = 0;
 
-void onSignal(int)
+void onSignal(int signal)
 {
+    if (g_signalled)
+        ::_exit(128 + signal);
+    g_signalled = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
@@ -47,8 +51,8 @@ void onSessionEnd(std::function<void()> handler)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 } // namespace wl::app

@@ -30,6 +30,8 @@ struct ConsoleState {
     bool traymenuopen = false; // the tray menu is open and watched
     bool listingfailed = false;
     bool netsendtest = false;
+    bool joblogfailurereported = false; // a check could not make the missing job log and said so
+    bool unattended = false; // the program is on the way out of a close request: nobody answers a box
 };
 
 } // namespace wl

@@ -3,7 +3,7 @@
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
-#include "platform/Platform.h"
+#include "common/WriteFailure.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -14,7 +14,6 @@ namespace wl {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Wardline");
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 const QString kSettingsEnd = QStringLiteral("eof");
@@ -157,12 +156,7 @@ void readsettings()
 void writesettings()
 {
     const QString path = DataFolder::path(QString::fromLatin1(datafile::Settings));
-    const FileResult result = TextFiles::rewrite(path, settingsLines(globals().settings));
-    if (result.ok())
-        return;
-    platform::platform().ui.msg->MsgBox(QStringLiteral(" Error  ") + QString::number(result.number) +
-                                            QStringLiteral("  occured:   ") + result.description,
-                                        platform::mb::Critical, kTitle);
+    WriteFailure::check(TextFiles::rewrite(path, settingsLines(globals().settings)), path);
 }
 
 } // namespace wl

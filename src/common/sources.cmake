@@ -39,4 +39,6 @@ target_sources(wardline_lib PRIVATE
     common/TextFiles.h
     common/Val.cpp
     common/Val.h
+    common/WriteFailure.cpp
+    common/WriteFailure.h
 )

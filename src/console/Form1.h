@@ -149,8 +149,10 @@ public:
     // test) installs its own; endProgram() then stops the window's timers, sets programended and returns.
     static void setEndHandler(std::function<void()> handler);
     bool programended = false;
-    // Computerlist was there at start-up but could not be read: the saving ways out leave it alone.
+    // Computerlist was there at start-up but could not be read: no writer replaces it.
     bool computerlistunreadable = false;
+    // Start-up has let this copy run and filled the servers pane: from here on the ways out save.
+    bool startupsettled = false;
     platform::TrayIconData trayicondata;
 
     // ---- Service-manager operations and services pane (console/Form1Services.cpp) ----------------------

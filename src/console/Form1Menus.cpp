@@ -4,6 +4,7 @@
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
+#include "common/WriteFailure.h"
 #include "console/Form5.h"
 #include "console/ShellErrorText.h"
 #include "platform/Platform.h"
@@ -158,9 +159,10 @@ void Form1::mnudeletelogfile_Click()
     const QString log = DataFolder::path(datafile::JobsLog);
     if (!TextFiles::exists(log))
         return;
-    TextFiles::remove(log);
+    if (!WriteFailure::check(TextFiles::remove(log), log))
+        return;
     if (!TextFiles::exists(log))
-        TextFiles::createEmpty(log);
+        WriteFailure::check(TextFiles::createEmpty(log), log);
 }
 
 void Form1::mnusetemailoptions_Click()

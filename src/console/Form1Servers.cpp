@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/ServerFilePath.h"
 #include "common/TextFiles.h"
+#include "common/WriteFailure.h"
 #include "console/Dialog1.h"
 #include "console/Module1.h"
 #include "monitoring/Form2.h"
@@ -37,19 +38,22 @@ bool reachable()
     return globals().console.lastpingresult.startsWith(u'0');
 }
 
-// The server's own file in the data folder, when it has one.
-void removeServerFile(const QString& server)
+// Deletes the server's own file in the data folder, when it has one; false after reporting a failure.
+bool removeServerFile(const QString& server)
 {
-    if (const std::optional<QString> path = serverFilePath(server); path && TextFiles::exists(*path))
-        TextFiles::remove(*path);
+    const std::optional<QString> path = serverFilePath(server);
+    if (!path || !TextFiles::exists(*path))
+        return true;
+    return WriteFailure::check(TextFiles::remove(*path), *path);
 }
 
-// Computers as it is on disk, without the server (compared without regard to letter case).
-void removeFromComputers(const QString& server)
+// Rewrites Computers as it is on disk, without the server (compared without regard to letter case); false
+// after reporting a failure.
+bool removeFromComputers(const QString& server)
 {
     const QString path = DataFolder::path(datafile::Computers);
     if (!TextFiles::exists(path))
-        return;
+        return true;
     // Every line, a last one without a line break too: only the server's own lines go.
     const QStringList lines = TextFiles::readLines(path, std::numeric_limits<int>::max()).lines;
     QStringList kept;
@@ -57,8 +61,9 @@ void removeFromComputers(const QString& server)
         if (line.compare(server, Qt::CaseInsensitive) != 0)
             kept << line;
     }
-    if (kept.size() != lines.size())
-        TextFiles::rewrite(path, kept);
+    if (kept.size() == lines.size())
+        return true;
+    return WriteFailure::check(TextFiles::rewrite(path, kept), path);
 }
 
 } // namespace
@@ -98,17 +103,19 @@ void Form1::clearserviceview()
 void Form1::writecomputerlist()
 {
     globals().console.datapath = Text7->Text();
+    const QString path = DataFolder::path(datafile::Computerlist);
+    // The file could not be read at start-up: writing the pane over it would lose the user's inventory.
+    if (computerlistunreadable) {
+        WriteFailure::report(FileResult::failure(fileerror::PermissionDenied), path);
+        return;
+    }
     QStringList lines;
     for (int i = 1; i <= ListView2->count(); ++i) {
         const QString name = ListView2->text(i);
         lines << (isMonitoredIcon(ListView2->smallIcon(i)) ? name + u'\t' + kMonitoredMark : name);
     }
-    const FileResult written = TextFiles::rewrite(DataFolder::path(datafile::Computerlist), lines);
-    if (!written.ok()) {
-        message(" Error  " + QString::number(written.number) + "  occured:   " + written.description,
-                platform::mb::Critical);
+    if (!WriteFailure::check(TextFiles::rewrite(path, lines), path))
         return;
-    }
     // Every save drops the IPC$ session of every listed server.
     for (int i = 1; i <= ListView2->count(); ++i)
         unvalidate(ListView2->text(i));
@@ -184,20 +191,21 @@ void Form1::Command14_Click()
     if (isMonitoredIcon(ListView2->smallIcon(item))) {
         if (message(kRemoveMonitored, platform::mb::OKCancel | platform::mb::Question) != platform::mb::OK)
             return;
-        // The monitoring configuration goes with the server: its entry of the monitored list, its file and its
-        // line of Computers as the file stands on disk.
+        // The monitoring configuration goes with the server: its line of Computers as the file stands on
+        // disk, its file and its entry of the monitored list. A step that cannot be written keeps the server.
+        if (!removeFromComputers(name) || !removeServerFile(name))
+            return;
         ListBox* monitored = Form2::get().List3;
         for (int i = monitored->ListCount() - 1; i >= 0; --i) {
             if (monitored->List(i).compare(name, Qt::CaseInsensitive) == 0)
                 monitored->RemoveItem(i);
         }
-        removeServerFile(name);
-        removeFromComputers(name);
         unvalidate(name);
     } else {
         if (message(kRemove, platform::mb::OKCancel | platform::mb::Question) != platform::mb::OK)
             return;
-        removeServerFile(name);
+        if (!removeServerFile(name))
+            return;
     }
     // The question let other handlers run: the item is found again if the pane changed meanwhile.
     const int current = ListView2->text(item) == listed ? item : ListView2->findItem(name);

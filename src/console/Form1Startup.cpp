@@ -8,6 +8,7 @@
 #include "common/SettingsFile.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
+#include "common/WriteFailure.h"
 #include "monitoring/Form2.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
@@ -87,10 +88,13 @@ void stopSound()
     pf().sys.sound->PlaySoundA(std::nullopt, 0);
 }
 
+// Nothing is saved before start-up has let this copy run and filled the servers pane: a second copy or a
+// half-filled pane must not replace the user's files.
 void saveFiles(Form1& f)
 {
-    if (!f.computerlistunreadable)
-        f.writecomputerlist();
+    if (!f.startupsettled)
+        return;
+    f.writecomputerlist();
     writesettings();
 }
 
@@ -140,7 +144,7 @@ void createComputerlist(Form1& f)
     QStringList lines;
     for (int i = 0; i < f.Combo1->ListCount(); ++i)
         lines << f.Combo1->List(i) + u'\t' + kMonitored;
-    TextFiles::rewrite(computerlist, lines);
+    WriteFailure::check(TextFiles::rewrite(computerlist, lines), computerlist);
 }
 
 void fillServersPane(Form1& f)
@@ -148,7 +152,7 @@ void fillServersPane(Form1& f)
     const QString path = dataFile(f, datafile::Computerlist);
     const QFileInfo info(path);
     f.computerlistunreadable = info.exists() && !(info.isFile() && info.isReadable());
-    const QStringList lines = TextFiles::readAllLines(path);
+    const QStringList lines = f.computerlistunreadable ? QStringList() : TextFiles::readAllLines(path);
     for (const QString& line : lines) {
         const Form1::ComputerlistEntry entry = Form1::computerlistentry(line);
         // A name that cannot be a server's file name never enters the pane.
@@ -165,6 +169,7 @@ void fillServersPane(Form1& f)
                                          : (answered ? Form1::IconReachable : Form1::IconUnreachable);
         f.ListView2->addItem(entry.name, icon);
     }
+    f.startupsettled = true;
 }
 
 void chooseFirstServer(Form1& f)
@@ -198,10 +203,10 @@ void createMissingFiles(Form1& f)
 {
     const QString jobs = dataFile(f, datafile::JobsLog);
     if (!TextFiles::exists(jobs))
-        TextFiles::createEmpty(jobs);
+        WriteFailure::check(TextFiles::createEmpty(jobs), jobs);
     const QString interval = dataFile(f, datafile::Interval);
     if (!TextFiles::exists(interval))
-        TextFiles::rewrite(interval, {QStringLiteral("30")});
+        WriteFailure::check(TextFiles::rewrite(interval, {QStringLiteral("30")}), interval);
 }
 
 void pause()
@@ -267,6 +272,9 @@ void Form1::mnuTrayExit_Click()
 
 void Form1::closeRequest(int mode)
 {
+    // The session ending or a signal: nobody is there to answer a box.
+    if (mode == unloadmode::AppWindows || mode == unloadmode::AppTaskManager)
+        WriteFailure::setUnattended(true);
     stopSound();
     SettingsValues& s = globals().settings;
     if (Left() > 0)

@@ -11,6 +11,7 @@
 #include "common/ServerFilePath.h"
 #include "common/StateText.h"
 #include "common/TextFiles.h"
+#include "common/WriteFailure.h"
 #include "common/Val.h"
 #include "monitoring/CheckLinks.h"
 #include "monitoring/Form2.h"
@@ -59,11 +60,28 @@ QString dataFile(Form1& f, const char* name)
     return DataFolder::path(QString::fromLatin1(name));
 }
 
+// Makes the missing job log. A failure is reported once, not at every line of every check, until the log
+// can be made again.
+bool createJobsLog(const QString& path)
+{
+    const FileResult made = TextFiles::createEmpty(path);
+    bool& reported = globals().console.joblogfailurereported;
+    if (made.ok()) {
+        reported = false;
+        return true;
+    }
+    if (!reported) {
+        reported = true;
+        WriteFailure::report(made, path);
+    }
+    return false;
+}
+
 void ensureJobsLog(Form1& f)
 {
     const QString path = dataFile(f, datafile::JobsLog);
     if (!TextFiles::exists(path))
-        TextFiles::createEmpty(path);
+        createJobsLog(path);
 }
 
 // Appends a line of the scheduled check to the job log at path, making the log first when it is missing.
@@ -71,8 +89,8 @@ void appendCheckLine(const QString& path, const QStringList& fields)
 {
     if (JobLogLine::append(path, fields) || TextFiles::exists(path))
         return;
-    TextFiles::createEmpty(path);
-    JobLogLine::append(path, fields);
+    if (createJobsLog(path))
+        JobLogLine::append(path, fields);
 }
 
 // The background of the pop-up's log-size label by the size of Jobs.log; the size when the file is there.
@@ -260,7 +278,7 @@ void Form1::lookinfile(QString server)
     // A file that cannot be read is left as it is rather than replaced by the bare template.
     if (!QFileInfo(*path).isReadable())
         return;
-    TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::readAllLines(*path)));
+    WriteFailure::check(TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::readAllLines(*path))), *path);
 }
 
 void Form1::Timer5_Timer()

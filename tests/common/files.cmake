@@ -5,6 +5,7 @@ add_executable(wardline_files_test
     SettingsFileTest.cpp
     SharedTextsTest.cpp
     TextFilesTest.cpp
+    WriteFailureTest.cpp
 )
 target_link_libraries(wardline_files_test PRIVATE wardline_lib wardline_test_main)
 gtest_discover_tests(wardline_files_test DISCOVERY_MODE PRE_TEST)

@@ -243,10 +243,15 @@ TEST_F(CheckTest, UnwritableJobLogStillRaisesThePopUpAndTheActions)
     Form1& f = startThenWatch({"Dfs;Dfs;Alert;;;;;"});
     ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
     ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    // The log that cannot be made is reported once, not at every line of the cycle or the next one.
+    const std::size_t boxesBefore = tp().msg().boxes().size();
+    tp().msg().expect(" Error  70  occured:   Permission denied", platform::mb::OK);
     f.checkintervall("30");
     EXPECT_EQ(Form4::get().ListView1->count(), 1);
     EXPECT_TRUE(f.Timer6->Enabled());
     EXPECT_EQ(globals().results.alertresult, "Alert activated");
+    f.checkintervall("30");
+    EXPECT_EQ(tp().msg().boxes().size(), boxesBefore + 1);
 }
 
 TEST_F(CheckTest, PopUpOptionOffStillFillsTheList)

@@ -1,5 +1,7 @@
 #include "ServersFixture.h"
 
+#include "common/FileFixture.h"
+
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "monitoring/Form2.h"
@@ -474,6 +476,29 @@ TEST_F(ServersPaneTest, RemoveKeepsAnUnterminatedLastLineOfComputers)
 
     EXPECT_EQ(readFile("Computers"), "SRV-LAST\r\n");
     EXPECT_EQ(f.ListView2->count(), 0);
+}
+
+// A removal that cannot be written says so and keeps the server: in the pane, the monitored list, Computers
+// and its file.
+TEST_F(ServersPaneTest, RemoveThatCannotRewriteComputersKeepsTheServer)
+{
+    writeFile("Computers", "SRV-A\r\nSRV-FILE01\r\n");
+    writeFile("Computerlist", "SRV-FILE01\tmonitored\r\n");
+    const QByteArray serverFile = "Spooler;Spooler;Alert;;;;;\r\n[Properties:]\r\n[EOF]\r\n";
+    writeFile("SRV-FILE01", serverFile);
+    Form1& f = startProgram();
+    ASSERT_EQ(Form2::get().List3->ListCount(), 2);
+    select(f, "SRV-FILE01");
+    tp().msg().expect(kRemoveMonitored, OK);
+    tp().msg().expect(" Error  75  occured:   Path/File access error", OK);
+    {
+        wl::test::FileSizeLimit limit(4);
+        f.Command14->click();
+    }
+    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
+    EXPECT_EQ(Form2::get().List3->ListCount(), 2);
+    EXPECT_EQ(readFile("Computers"), "SRV-A\r\nSRV-FILE01\r\n");
+    EXPECT_EQ(readFile("SRV-FILE01"), serverFile);
 }
 
 TEST_F(ServersPaneTest, RemoveWithoutSelectionAsksForOne)

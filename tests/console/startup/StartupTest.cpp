@@ -4,6 +4,7 @@
 #include "monitoring/Form2.h"
 #include "platform/Win32Types.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace wl::test {
@@ -326,6 +327,18 @@ TEST_F(StartupTest, ExistingIntervalAndJobLogAreKept)
     EXPECT_EQ(readFile("Jobs.log"), lines({"old line"}));
     EXPECT_EQ(globals().console.scaninterval, QString("12"));
     EXPECT_EQ(Form2::get().VScroll1->Value(), -12);
+}
+
+// Start-up's own files that cannot be made are reported, and start-up goes on.
+TEST_F(StartupTest, FilesThatCannotBeMadeAreReported)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir("Interval"));
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    for (int i = 0; i < 2; ++i)
+        tp().msg().expect(" Error  70  occured:   Permission denied", OK);
+    Form1& f = startProgram();
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_TRUE(f.Timer5->Enabled());
 }
 
 } // namespace

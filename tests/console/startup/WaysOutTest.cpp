@@ -3,8 +3,15 @@
 #include "monitoring/Form2.h"
 #include "platform/Win32Types.h"
 
+#include "console/Dialog1.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace wl::test {
@@ -144,33 +151,221 @@ TEST_F(WaysOutTest, AWayOutInsideStartUpEndsIt)
     EXPECT_TRUE(tp().clock().sleeps().empty());
 }
 
-// Computerlist that exists but cannot be read at start-up: the pane starts empty, and the saving ways out
-// must not replace the user's inventory with it.
-TEST_F(WaysOutTest, UnreadableComputerlistIsNotOverwritten)
+// ---- Computerlist that could not be read at start-up ------------------------------------------------------
+
+// Something in Computerlist's place that nobody can read, the superuser neither: a folder, or a socket,
+// which a rewrite would replace like any file.
+enum class Unreadable { Folder, Socket };
+
+void makeUnreadable(const QString& path, Unreadable kind)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the superuser";
-    writeFile("Computerlist", lines({"SRV-FILE01", "SRV-DOWN"}));
-    QFile::setPermissions(filePath("Computerlist"), QFileDevice::WriteOwner);
-    Form1& f = startProgram();
-    EXPECT_EQ(f.ListView2->count(), 0);
-    f.Command4_Click();
-    QFile::setPermissions(filePath("Computerlist"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(readFile("Computerlist"), lines({"SRV-FILE01", "SRV-DOWN"}));
-    EXPECT_TRUE(fileExists("Settings"));
+    if (kind == Unreadable::Folder) {
+        ASSERT_TRUE(QDir().mkdir(path));
+        return;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
 }
 
-// The same rule when Computerlist is no file at all: the way out writes Settings and reports nothing.
-TEST_F(WaysOutTest, ComputerlistThatIsAFolderIsLeftAlone)
+enum class Writer { ExitButton, CloseBox, SessionEnd, AddServer, Browse };
+
+struct UnreadableCase {
+    const char* name;
+    Writer writer;
+    Unreadable kind;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableComputerlistTest : public WaysOutTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// No writer of Computerlist replaces what could not be read: each reports the write it refuses, in a box or,
+// on the way out of the session, in the job log.
+TEST_P(UnreadableComputerlistTest, NoWriterReplacesIt)
 {
-    ASSERT_TRUE(QDir(folder()).mkdir("Computerlist"));
+    const UnreadableCase& c = GetParam();
+    makeUnreadable(filePath("Computerlist"), c.kind);
     writeFile("Computers", lines({"SRV-FILE01"}));
     Form1& f = startProgram();
     EXPECT_EQ(f.ListView2->count(), 0);
-    f.close();
+    const QString refused = " Error  70  occured:   Permission denied";
+    if (c.writer != Writer::SessionEnd)
+        tp().msg().expect(refused, OK);
+
+    switch (c.writer) {
+    case Writer::ExitButton:
+        f.Command4->click();
+        break;
+    case Writer::CloseBox:
+        f.close();
+        break;
+    case Writer::SessionEnd:
+        f.closeRequest(unloadmode::AppWindows);
+        break;
+    case Writer::AddServer: {
+        Dialog1* d = Dialog1::open();
+        d->Text1->setText("SRV-DOWN");
+        d->OKButton->click();
+        break;
+    }
+    case Writer::Browse:
+        tp().dialogs().queueComputer(QString("SRV-DOWN"));
+        f.Command3->click();
+        break;
+    }
+
+    const QFileInfo info(filePath("Computerlist"));
+    EXPECT_TRUE(info.exists());
+    EXPECT_EQ(info.isDir(), c.kind == Unreadable::Folder);
+    EXPECT_EQ(info.isFile(), false);
+    if (c.writer == Writer::SessionEnd)
+        EXPECT_TRUE(readFile("Jobs.log").endsWith("Computerlist could not be written:" + refused.toLatin1() + "\r\n"));
+    if (c.writer == Writer::AddServer || c.writer == Writer::Browse) {
+        EXPECT_EQ(f.ListView2->count(), 1);
+        EXPECT_EQ(endings(), 0);
+    } else {
+        EXPECT_EQ(endings(), 1);
+        EXPECT_TRUE(fileExists("Settings"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, UnreadableComputerlistTest,
+                         ::testing::Values(UnreadableCase{"ExitProgramSocket", Writer::ExitButton, Unreadable::Socket},
+                                           UnreadableCase{"CloseBoxSocket", Writer::CloseBox, Unreadable::Socket},
+                                           UnreadableCase{"SessionEndSocket", Writer::SessionEnd, Unreadable::Socket},
+                                           UnreadableCase{"AddServerSocket", Writer::AddServer, Unreadable::Socket},
+                                           UnreadableCase{"BrowseSocket", Writer::Browse, Unreadable::Socket},
+                                           UnreadableCase{"CloseBoxFolder", Writer::CloseBox, Unreadable::Folder},
+                                           UnreadableCase{"AddServerFolder", Writer::AddServer, Unreadable::Folder}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Nothing is saved before start-up has decided this copy runs and filled the pane ----------------------
+
+// Every entry of the folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+struct RequestCase {
+    const char* name;
+    void (*request)();
+    friend void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const RequestCase kRequests[] = {
+    {"SessionEnd", [] { Form1::get().closeRequest(unloadmode::AppWindows); }},
+    {"CloseBox", [] { Form1::get().close(); }},
+    {"ExitProgram", [] { Form1::get().Command4_Click(); }},
+};
+
+class EarlyRequestTest : public WaysOutTest, public ::testing::WithParamInterface<RequestCase> {
+protected:
+    void writeUserFiles()
+    {
+        writeFile("Computers", lines({"SRV-FILE01"}));
+        writeFile("SRV-FILE01", lines({"Dfs;Dfs;Alert;;;;;", "[Properties:]", "[EOF]"}));
+        writeFile("Settings", settingsFile("True", "300", "450"));
+        writeFile("Jobs.log", lines({"old line"}));
+        writeFile("Interval", lines({"30"}));
+    }
+};
+
+// A second copy writes nothing, whatever request arrives while its box is open.
+TEST_P(EarlyRequestTest, SecondCopyLeavesEveryFileAsItWas)
+{
+    writeUserFiles();
+    writeFile("Computerlist", lines({"SRV-FILE01\tmonitored", "SRV-DOWN"}));
+    const QMap<QString, QByteArray> before = snapshot(folder());
+    tp().instance().setPrevInstance(true);
+    tp().msg().expect("Only one Instance allowed !         ", OK, GetParam().request);
+
+    startProgram();
+
+    EXPECT_GE(endings(), 1);
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
+// A request during start-up's "Invalid Servername !" ends the program without saving the pane filled so far.
+TEST_P(EarlyRequestTest, RequestWhileThePaneFillsSavesNothing)
+{
+    writeUserFiles();
+    writeFile("Computerlist", lines({"SRV-FILE01\tmonitored", "BAD/NAME", "SRV-DOWN"}));
+    const QMap<QString, QByteArray> before = snapshot(folder());
+    tp().msg().expect("Invalid Servername !", OK, GetParam().request);
+
+    Form1& f = startProgram();
+
     EXPECT_EQ(endings(), 1);
-    EXPECT_TRUE(QFileInfo(filePath("Computerlist")).isDir());
-    EXPECT_TRUE(fileExists("Settings"));
+    EXPECT_EQ(f.ListView2->count(), 1);
+    EXPECT_FALSE(f.Timer5->Enabled());
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, EarlyRequestTest, ::testing::ValuesIn(kRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Failed writes on the way out ----------------------------------------------------------------------------
+
+// On the way out of the session nobody answers a box: the failure goes to the job log and the program ends.
+TEST_F(WaysOutTest, SessionEndLogsAFailedSaveAndEnds)
+{
+    writeFile("Computerlist", lines({"SRV-FILE01"}));
+    Form1& f = startProgram();
+    ASSERT_TRUE(QDir(folder()).mkdir("Settings"));
+    const QByteArray log = readFile("Jobs.log");
+
+    f.closeRequest(unloadmode::AppWindows);
+
+    EXPECT_EQ(endings(), 1);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    EXPECT_EQ(readFile("Jobs.log"), log + "Settings could not be written: Error  70  occured:   Permission denied\r\n");
+    EXPECT_EQ(readFile("Computerlist"), lines({"SRV-FILE01"}));
+}
+
+// When the job log cannot take the line either, it goes to standard error.
+TEST_F(WaysOutTest, SessionEndWithoutAJobLogReportsOnStandardError)
+{
+    Form1& f = startProgram();
+    ASSERT_TRUE(QDir(folder()).mkdir("Settings"));
+    ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+
+    ::testing::internal::CaptureStderr();
+    f.closeRequest(unloadmode::AppWindows);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(endings(), 1);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    EXPECT_NE(err.find("Settings could not be written: Error  70  occured:   Permission denied"), std::string::npos)
+        << err;
+}
+
+// The close box is a person's request: a failed save is shown in the standard box, then the program ends.
+TEST_F(WaysOutTest, CloseBoxShowsAFailedSave)
+{
+    Form1& f = startProgram();
+    ASSERT_TRUE(QDir(folder()).mkdir("Settings"));
+    tp().msg().expect(" Error  70  occured:   Permission denied", OK);
+
+    f.close();
+
+    EXPECT_EQ(endings(), 1);
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, 16);
+    EXPECT_EQ(tp().msg().boxes()[0].title, QString("Wardline"));
 }
 
 } // namespace

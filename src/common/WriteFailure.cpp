@@ -1,0 +1,57 @@
+#include "common/WriteFailure.h"
+
+#include "common/DataFolder.h"
+#include "common/Globals.h"
+#include "common/TextFiles.h"
+#include "platform/Platform.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace wl {
+
+QString WriteFailure::text(const FileResult& result)
+{
+    return QStringLiteral(" Error  ") + QString::number(result.number) + QStringLiteral("  occured:   ") +
+           result.description;
+}
+
+QString WriteFailure::logLine(const FileResult& result, const QString& path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(" could not be written:") + text(result);
+}
+
+bool WriteFailure::check(const FileResult& result, const QString& path)
+{
+    if (result.ok())
+        return true;
+    report(result, path);
+    return false;
+}
+
+void WriteFailure::report(const FileResult& result, const QString& path)
+{
+    if (!unattended()) {
+        platform::platform().ui.msg->MsgBox(text(result), platform::mb::Critical, QStringLiteral("Wardline"));
+        return;
+    }
+    const QString line = logLine(result, path);
+    const QString log = DataFolder::path(QString::fromLatin1(datafile::JobsLog));
+    if (TextFiles::appendLine(log, line).ok())
+        return;
+    std::fprintf(stderr, "Wardline: %s (%s)\n", line.toLocal8Bit().constData(),
+                 QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void WriteFailure::setUnattended(bool unattended)
+{
+    globals().console.unattended = unattended;
+}
+
+bool WriteFailure::unattended()
+{
+    return globals().console.unattended;
+}
+
+} // namespace wl

@@ -1,0 +1,32 @@
+#pragma once
+
+// How a failed write of a whole file is made known. While a person can answer, the standard error box:
+// " Error  ", the number, "  occured:   " and the description (critical, titled "Wardline"). On the way
+// out of a close request (a signal, the session ending) nothing may wait for a person: the failure goes to
+// the job log, or to standard error when the job log cannot take it, and the way out goes on.
+
+#include "common/FileResult.h"
+
+#include <QString>
+
+namespace wl {
+
+class WriteFailure final {
+public:
+    WriteFailure() = delete;
+
+    // True when the write succeeded; otherwise the failure is reported and the result is false.
+    static bool check(const FileResult& result, const QString& path);
+    static void report(const FileResult& result, const QString& path);
+
+    // " Error  " & number & "  occured:   " & description.
+    static QString text(const FileResult& result);
+    // The job-log line of a failure reported while nobody can answer.
+    static QString logLine(const FileResult& result, const QString& path);
+
+    // From here to the end of the process nobody answers a box: failures are logged instead.
+    static void setUnattended(bool unattended);
+    static bool unattended();
+};
+
+} // namespace wl
