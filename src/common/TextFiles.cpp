@@ -153,6 +153,25 @@ LinesRead TextFiles::readLines(const QString& path, int count)
     return result;
 }
 
+FileResult TextFiles::readExisting(const QString& path, QStringList& lines, LastLine last)
+{
+    lines.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return FileResult::failure(fileerror::PermissionDenied);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(file.error() == QFileDevice::PermissionsError ? fileerror::PermissionDenied
+                                                                                 : fileerror::PathFileAccess);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileResult::failure(fileerror::PathFileAccess);
+    lines = splitLines(bytes, last == LastLine::Kept);
+    return {};
+}
+
 bool TextFiles::exists(const QString& path)
 {
     return QFileInfo(path).isFile();

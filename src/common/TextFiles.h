@@ -37,6 +37,12 @@ public:
     // Up to count lines from the start, read one by one: here a last line without a line break is read.
     static LinesRead readLines(const QString& path, int count);
 
+    // A last line without a line break: left out, as readAllLines does, or read.
+    enum class LastLine { Dropped, Kept };
+    // The lines of a file that a caller rewrites from what it holds: a file that exists but cannot be read (no
+    // access, a folder in its place) fails instead of giving no lines. A missing file gives no lines.
+    static FileResult readExisting(const QString& path, QStringList& lines, LastLine last = LastLine::Dropped);
+
     // True for a file; false for a folder or nothing.
     static bool exists(const QString& path);
     // Creates the file empty, replacing an existing one.

@@ -148,7 +148,7 @@ void Form1::Command3_Click()
     Timer1->setEnabled(false);
     List1->Clear();
     ListView1->clearRows();
-    Form2::get().ListView1->clearRows();
+    Form2::get().clearServices();
     Label1->setText("Services:");
     for (TextBox* box : {Text2, Text3, Text4, Text5, Text6})
         box->setText(QString());

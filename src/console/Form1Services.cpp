@@ -157,9 +157,7 @@ void listServices(Form1& f, bool all)
     if (server != 0 && (f.ListView2->smallIcon(server) == 8 || f.ListView2->smallIcon(server) == 10)) {
         msgBox(QStringLiteral("Selected Server is not available, can not show Services !"), Information);
         clearServiceView(f);
-        Form2& setup = Form2::get();
-        setup.List1->Clear();
-        setup.ListView1->clearRows();
+        Form2::get().takeListing();
         return;
     }
     const QString caption =
@@ -248,7 +246,6 @@ void Form1::GetServiceInfo(std::int32_t& lngServiceType)
     List1->Clear();
     ListView1->clearRows();
     c.selectedserviceitem = 0;
-    Form2::get().ListView1->clearRows();
     List3->Clear();
     for (const platform::EnumServiceStatus& record : records) {
         const QString displayName = fieldText(record.displayName, ListingNameLength);
@@ -258,9 +255,8 @@ void Form1::GetServiceInfo(std::int32_t& lngServiceType)
         servicedetails(keyName);
         const int image = serviceImage(laststate);
         ListView1->addItem(displayName, image);
-        if (setuptext::offeredForWatching(displayName, keyName))
-            Form2::get().ListView1->addItem(displayName, image);
     }
+    Form2::get().takeListing();
 
     manager.close();
     emptyDetails(*this);
@@ -516,6 +512,8 @@ void Form1::ListView1_MouseDown(int button, int shift, int x, int y)
         return;
     }
     mnumonitorservice->setEnabled(true);
+    // "Monitor Service" acts on the row the menu is opened on.
+    globals().console.selectedserviceitem = current;
     platform::platform().ui.dialogs->PopupMenu(this, *mnumonitor);
 }
 

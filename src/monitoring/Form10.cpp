@@ -5,6 +5,7 @@
 #include "common/TextFiles.h"
 #include "console/Form1.h"
 #include "monitoring/ServerFile.h"
+#include "monitoring/SetupTexts.h"
 #include "platform/Platform.h"
 
 #include <QHBoxLayout>
@@ -29,15 +30,31 @@ constexpr char kResponsiblesHeader[] = "[Responsibles / Contact:]";
 constexpr char kStaffActionsHeader[] = "[Action list for monitoring staff]";
 constexpr char kRemarksHeader[] = "[Remarks / Comments:]";
 constexpr char kEndHeader[] = "[EOF]";
+constexpr char kFileGone[] = "The file of this server does not exist any more, the properties were not saved !";
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The server file's path; none for a name that makes no file of the folder.
+void message(const QString& text, int style)
+{
+    platform::platform().ui.msg->MsgBox(text, style, setuptext::Title);
+}
+
+void errorMessage(const FileResult& result)
+{
+    message(QStringLiteral(" Error  ") + QString::number(result.number) + QStringLiteral("  occured:   ") +
+                result.description,
+            platform::mb::Critical);
+}
+
+// The server file's path; none, after the message, for a name that makes no file of the folder.
 std::optional<QString> serverPath(const QString& server)
 {
     if (Form1* main = DefaultInstance<Form1>::ifLoaded())
         globals().console.datapath = main->Text7->Text();
-    return serverFilePath(server);
+    std::optional<QString> path = serverFilePath(server);
+    if (!path)
+        errorMessage(FileResult::failure(fileerror::PathFileAccess));
+    return path;
 }
 
 // The lines of the file, read one after the other; a read past the end fails.
@@ -186,11 +203,20 @@ void Form10::showFor(const QString& server)
     emptyAll();
     Frame1->setTitle(kFramePrefix + server);
     Text9->setText(server);
-    if (const std::optional<QString> path = serverPath(server)) {
-        if (!TextFiles::exists(*path))
-            TextFiles::createEmpty(*path);
-        readFile(*path);
+    // Without a file to read and to write there is nothing to show.
+    const std::optional<QString> path = serverPath(server);
+    if (!path) {
+        Unload();
+        return;
     }
+    if (!TextFiles::exists(*path)) {
+        if (const FileResult made = TextFiles::createEmpty(*path); !made.ok()) {
+            errorMessage(made);
+            Unload();
+            return;
+        }
+    }
+    readFile(*path);
     Text8->clear();
     Show();
 }
@@ -241,9 +267,23 @@ void Form10::readFile(const QString& path)
 
 void Form10::Command1_Click()
 {
-    QStringList out;
-    for (int i = 0; i < List1->ListCount(); ++i)
-        out << List1->List(i);
+    // On any failure the box says so and the window stays with what was typed.
+    const std::optional<QString> path = serverPath(Text9->Text());
+    if (!path)
+        return;
+    // The service part as the file holds it now: the setup window may have rewritten it meanwhile.
+    QStringList current;
+    if (const FileResult read = TextFiles::readExisting(*path, current); !read.ok()) {
+        errorMessage(read);
+        return;
+    }
+    // A file removed while the window was open (its server was removed) is not made again.
+    if (!TextFiles::exists(*path)) {
+        message(kFileGone, platform::mb::Exclamation);
+        return;
+    }
+    const qsizetype marker = current.indexOf(QString::fromLatin1(ServerFile::PropertiesMarker));
+    QStringList out = marker < 0 ? current : current.mid(0, marker);
     out << QString::fromLatin1(ServerFile::PropertiesMarker);
     const std::array<std::pair<const char*, TextBox*>, 4> oneLineSections{
         {{kServernameHeader, Text1}, {kAddressHeader, Text2}, {kRoleHeader, Text3}, {kLocationHeader, Text4}}};
@@ -255,10 +295,10 @@ void Form10::Command1_Click()
         out << QString::fromLatin1(header) << multiLineText(box).split(kCrLf);
     out << QString::fromLatin1(kEndHeader);
 
-    // A file removed while the window was open (its server was removed) is not made again.
-    const std::optional<QString> path = serverPath(Text9->Text());
-    if (path && TextFiles::exists(*path))
-        TextFiles::rewrite(*path, out);
+    if (const FileResult written = TextFiles::rewrite(*path, out); !written.ok()) {
+        errorMessage(written);
+        return;
+    }
     Hide();
     Unload();
 }

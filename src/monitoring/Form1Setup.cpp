@@ -20,8 +20,7 @@ namespace {
 constexpr char kNoServers[] = "No servers listet, please add servers to be monitored";
 constexpr char kSelectItem[] = "Please select an Item ";
 constexpr char kInvalidName[] = "Invalid Servername !";
-constexpr char kActiveCaption[] = "Active Services on : ";
-constexpr char kAllCaption[] = "All Registered Services on : ";
+constexpr char kServicesCaption[] = "Services on Server :";
 constexpr char kMonitorCaption[] = "Monitor Services on Computer: ";
 
 int message(const QString& text, int style)
@@ -54,8 +53,7 @@ bool openSetup(Form1& f, Listing listing)
     c.selecteditemtext = f.ListView2->text(item);
     f.Text1->setText(c.selecteditemtext);
     f.List2->Clear();
-    Form2& setup = Form2::get();
-    setup.Label6->setText(f.Text1->Text());
+    const QString server = f.Text1->Text();
     c.datapath = f.Text7->Text();
 
     if (listing == Listing::AsLastChosen) {
@@ -64,27 +62,21 @@ bool openSetup(Form1& f, Listing listing)
         else
             f.Command6_Click();
     }
-
-    for (ListBox* list : setup.setupLists())
-        list->Clear();
+    // A failed listing leaves the window as it was, with the server it showed.
     if (c.listingfailed) {
         c.listingfailed = false;
         return false;
     }
 
-    // The setup window's lists run parallel to its services list, which the listing filled with the services
-    // offered for watching.
-    for (int i = 0; i < f.List1->ListCount() && i < f.List3->ListCount(); ++i) {
-        if (!setuptext::offeredForWatching(f.List1->List(i), f.List3->List(i)))
-            continue;
-        setup.List1->AddItem(f.List1->List(i));
-        setup.List6->AddItem(f.List3->List(i));
-    }
-
-    const QString server = setup.Label6->text();
-    const QString caption = f.Label1->text();
-    if (caption == kActiveCaption + server || caption == kAllCaption + server)
-        setup.Label1->setText(caption);
+    Form2& setup = Form2::get();
+    setup.Label6->setText(server);
+    for (ListBox* list : setup.setupLists())
+        list->Clear();
+    setup.clearServices();
+    // The services of this server's listing only (a refused one lists none), each with its key name.
+    setup.takeListing();
+    if (!setuptext::captionLists(f.Label1->text(), server))
+        setup.Label1->setText(kServicesCaption);
     setup.Label3->setText(kMonitorCaption + server);
     setup.Show();
 
@@ -127,10 +119,10 @@ void Form1::mnumonwin_Click()
 void Form1::mnumonitorservice_Click()
 {
     ConsoleState& c = globals().console;
-    // The listing below refills the services pane: the chosen service is kept by its name.
-    const QString service = ListView1->text(c.selectedserviceitem);
-    const int keyRow = c.selectedserviceitem - 1;
-    if (!setuptext::offeredForWatching(service, keyRow >= 0 ? List3->List(keyRow) : QString())) {
+    // The row the menu was opened on, kept by its key name: the listing below refills the services pane.
+    const int row = c.selectedserviceitem;
+    const QString key = row > 0 ? List3->List(row - 1) : QString();
+    if (!setuptext::offeredForWatching(ListView1->text(row), key)) {
         message(setuptext::NoControlInService, platform::mb::Information);
         return;
     }
@@ -138,27 +130,24 @@ void Form1::mnumonitorservice_Click()
         return;
 
     Form2& setup = Form2::get();
-    for (int i = 0; i < setup.List1->ListCount(); ++i) {
-        if (setup.List1->List(i) == service) {
-            setup.List1->setListIndex(i);
-            setup.ListView1->selectItem(i + 1);
-            break;
-        }
+    const int item = key.isEmpty() ? 0 : setup.findService(key);
+    // The service is not among those of the server the setup window opened for.
+    if (item == 0) {
+        message(setuptext::SelectService, platform::mb::Information);
+        return;
     }
-    for (int r = 0; r < setup.List2->ListCount(); ++r) {
-        if (setup.List2->List(r).contains(service, Qt::CaseInsensitive)) {
-            message(setuptext::ItemExists, platform::mb::Information);
-            return;
-        }
+    setup.List1->setListIndex(item - 1);
+    setup.ListView1->selectItem(item);
+    if (setup.watches(key)) {
+        message(setuptext::ItemExists, platform::mb::Information);
+        return;
     }
-    if (!setuptext::fitsRecord(service)) {
+    const QString service = setup.ListView1->text(item);
+    if (!setuptext::fitsRecord(service) || !setuptext::fitsRecord(key)) {
         message(setuptext::NoSemicolonInService, platform::mb::Information);
         return;
     }
-    c.editmode = false;
-    Form3& alert = Form3::get();
-    alert.Frame1->setTitle(setuptext::FramePrefix + service);
-    alert.Show();
+    Form3::get().openToAdd(setup.Label6->text(), service, key);
 }
 
 void Form1::mnuproperties_Click()

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,6 +24,9 @@ namespace {
 
 constexpr char kNoServicesListed[] = "No Services listed!        ";
 constexpr char kSelectItem[] = "Please select an Item ";
+
+// The key name each row of the services list carries beside its display name.
+constexpr int KeyRole = Qt::UserRole + 3;
 
 QString dataFile(const char* name)
 {
@@ -191,12 +195,16 @@ void Form2::connectHandlers()
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ListView1->Click = [this] { ListView1_Click(); };
+    // Keys, a right click and code move the selection without a click.
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { followChoice(); });
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { followChoice(); });
     ListView1->DblClick = [this] { ListView1_DblClick(); };
     ListView1->MouseDown = [this](int button, int shift, int x, int y) { ListView1_MouseDown(button, shift, x, y); };
     connect(mnuaddtomonitor, &QAction::triggered, this, [this] { mnuaddtomonitor_Click(); });
     List1->Click = [this] { List1_Click(); };
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     List2->Click = [this] { List2_Click(); };
+    connect(List2, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
     connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
     List7->Click = [this] { List7_Click(); };
 }
@@ -238,7 +246,9 @@ void Form2::Form_Load()
 
 void Form2::Form_Activate()
 {
-    if (Form1* main = DefaultInstance<Form1>::ifLoaded())
+    // The caption of a listing of another server would name services this window does not show.
+    if (Form1* main = DefaultInstance<Form1>::ifLoaded();
+        main && (Label6->text().isEmpty() || setuptext::captionLists(main->Label1->text(), Label6->text())))
         Label1->setText(main->Label1->text());
 }
 
@@ -255,25 +265,98 @@ void Form2::VScroll1_Change()
     Label5->setText(QString::number(std::abs(VScroll1->Value())));
 }
 
+// ---- The server's services -------------------------------------------------------------------------------
+
+void Form2::takeListing()
+{
+    Form1* main = DefaultInstance<Form1>::ifLoaded();
+    if (!main)
+        return;
+    const QString server = Label6->text();
+    if (!server.isEmpty() && !setuptext::captionLists(main->Label1->text(), server))
+        return;
+    clearServices();
+    for (int i = 1; i <= main->ListView1->count(); ++i) {
+        const QString name = main->ListView1->text(i);
+        const QString key = main->List3->List(i - 1);
+        if (!setuptext::offeredForWatching(name, key))
+            continue;
+        const int item = ListView1->addItem(name, main->ListView1->smallIcon(i));
+        ListView1->topLevelItem(item - 1)->setData(0, KeyRole, key);
+        List1->AddItem(name);
+        List6->AddItem(key);
+    }
+    if (!server.isEmpty())
+        Label1->setText(main->Label1->text());
+}
+
+void Form2::clearServices()
+{
+    ListView1->clearRows();
+    List1->Clear();
+    List6->Clear();
+}
+
+QString Form2::serviceKey(int item) const
+{
+    const QTreeWidgetItem* row = item >= 1 && item <= ListView1->count() ? ListView1->topLevelItem(item - 1) : nullptr;
+    return row ? row->data(0, KeyRole).toString() : QString();
+}
+
+int Form2::chosenService() const
+{
+    const int item = ListView1->selectedIndex();
+    return item != 0 && ListView1->isSelected(item) ? item : 0;
+}
+
+int Form2::findService(const QString& keyName) const
+{
+    for (int item = 1; item <= ListView1->count(); ++item) {
+        if (serviceKey(item).compare(keyName, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return 0;
+}
+
+bool Form2::watches(const QString& keyName) const
+{
+    for (int r = 0; r < List4->ListCount(); ++r) {
+        if (List4->List(r).compare(keyName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Form2::edits(const QString& server) const
+{
+    return !server.isEmpty() && Label6->text().compare(server, Qt::CaseInsensitive) == 0;
+}
+
 // ---- Choosing and adding a service -----------------------------------------------------------------------
 
-void Form2::chooseService(int row)
+void Form2::chooseService(int item)
 {
-    Form3::get().List1->Clear();
-    if (row >= 0 && row < List6->ListCount())
-        List6->setCurrentRow(row);
+    ConsoleState& c = globals().console;
+    c.selecteditemtext = ListView1->text(item);
+    if (item - 1 < List6->ListCount())
+        List6->setCurrentRow(item - 1);
+    ListView1->setToolTip(c.selecteditemtext);
+}
+
+void Form2::followChoice()
+{
+    if (chosenService() == 0) {
+        List6->setCurrentRow(-1);
+        return;
+    }
+    ListView1_Click();
 }
 
 void Form2::ListView1_Click()
 {
-    ConsoleState& c = globals().console;
-    const int item = ListView1->selectedIndex();
     Form3::get().List1->Clear();
-    if (item == 0)
-        return;
-    c.selecteditemtext = ListView1->text(item);
-    chooseService(item - 1);
-    ListView1->setToolTip(c.selecteditemtext);
+    if (const int item = chosenService())
+        chooseService(item);
 }
 
 void Form2::ListView1_DblClick()
@@ -281,7 +364,8 @@ void Form2::ListView1_DblClick()
     Form3::get().List1->Clear();
     if (ListView1->count() == 0)
         return;
-    chooseService(ListView1->selectedIndex() - 1);
+    if (const int item = chosenService())
+        chooseService(item);
     Command1_Click();
 }
 
@@ -310,7 +394,10 @@ void Form2::mnuaddtomonitor_Click()
 
 void Form2::List1_Click()
 {
-    chooseService(List1->ListIndex());
+    Form3::get().List1->Clear();
+    const int row = List1->ListIndex();
+    if (row >= 0 && row < List6->ListCount())
+        List6->setCurrentRow(row);
     List1->setToolTip(List1->Text());
 }
 
@@ -325,26 +412,22 @@ void Form2::Command1_Click()
     if (ListView1->count() == 0)
         return;
     ConsoleState& c = globals().console;
-    const int item = ListView1->selectedIndex();
-    c.selecteditemtext = item == 0 ? QString() : ListView1->text(item);
-    if (List6->ListIndex() < 0) {
+    const int item = chosenService();
+    if (item == 0) {
         message(setuptext::SelectService, platform::mb::Information);
         return;
     }
-    for (int r = 0; r < List2->ListCount(); ++r) {
-        if (List2->List(r).contains(c.selecteditemtext, Qt::CaseInsensitive)) {
-            message(setuptext::ItemExists, platform::mb::Information);
-            return;
-        }
+    c.selecteditemtext = ListView1->text(item);
+    const QString key = serviceKey(item);
+    if (watches(key)) {
+        message(setuptext::ItemExists, platform::mb::Information);
+        return;
     }
-    if (!setuptext::fitsRecord(c.selecteditemtext) || !setuptext::fitsRecord(List6->Text())) {
+    if (!setuptext::fitsRecord(c.selecteditemtext) || !setuptext::fitsRecord(key)) {
         message(setuptext::NoSemicolonInService, platform::mb::Information);
         return;
     }
-    c.editmode = false;
-    Form3& alert = Form3::get();
-    alert.Frame1->setTitle(setuptext::FramePrefix + c.selecteditemtext);
-    alert.Show();
+    Form3::get().openToAdd(Label6->text(), c.selecteditemtext, key);
 }
 
 // ---- The watched services --------------------------------------------------------------------------------
@@ -415,9 +498,7 @@ void Form2::Command7_Click()
         if (!slot->List(row).isEmpty())
             alert.List1->AddItem(slot->List(row));
     }
-    c.editmode = true;
-    alert.Frame1->setTitle(setuptext::FramePrefix + List2->List(row));
-    alert.Show();
+    alert.openToEdit(Label6->text(), row, List2->List(row), List4->List(row));
 }
 
 // ---- OK and Cancel ---------------------------------------------------------------------------------------
@@ -425,70 +506,40 @@ void Form2::Command7_Click()
 void Form2::Command3_Click()
 {
     Hide();
-    Form1& main = Form1::get();
-    globals().console.datapath = main.Text7->Text();
-    const QString server = Label6->text();
-    ListView* pane = main.ListView2;
-    const int item = pane->findItem(server);
-
-    if (List2->ListCount() == 0) {
-        for (int i = List3->ListCount() - 1; i >= 0; --i) {
-            if (List3->List(i) == server)
-                List3->RemoveItem(i);
-        }
-        if (item != 0 && pane->smallIcon(item) == Form1::IconMonitoredReachable)
-            pane->setSmallIcon(item, Form1::IconReachable);
-        else if (item != 0 && pane->smallIcon(item) == Form1::IconMonitoredUnreachable)
-            pane->setSmallIcon(item, Form1::IconUnreachable);
-    } else {
-        bool listed = false;
-        for (int i = 0; i < List3->ListCount(); ++i)
-            listed = listed || List3->List(i) == server;
-        if (!listed) {
-            List3->AddItem(server);
-            if (item != 0)
-                pane->setSmallIcon(item, Form1::IconMonitoredReachable);
-            bool chosen = false;
-            for (int i = 0; i < main.Combo1->ListCount(); ++i)
-                chosen = chosen || main.Combo1->List(i) == server;
-            if (!chosen)
-                main.Combo1->AddItem(server);
-        }
-    }
-    saveLists(server);
+    globals().console.datapath = Form1::get().Text7->Text();
+    // A file that could not be read or written: the box has said so, the window comes back for another try.
+    if (!save(Label6->text()))
+        Show();
 }
 
-bool Form2::saveLists(const QString& server)
+bool Form2::save(const QString& server)
 {
     const std::optional<QString> path = serverFilePath(server);
     if (!path) {
         errorMessage(FileResult::failure(fileerror::PathFileAccess));
         return false;
     }
-    if (!TextFiles::exists(*path)) {
-        if (const FileResult made = TextFiles::rewrite(*path, ServerFile::propertiesTemplate()); !made.ok()) {
-            errorMessage(made);
-            return false;
-        }
+    // The files as they stand: the server file keeps its properties part, Computers changes in this server only.
+    // Nothing is written when either cannot be read.
+    QStringList old;
+    if (const FileResult read = TextFiles::readExisting(*path, old, TextFiles::LastLine::Kept); !read.ok()) {
+        errorMessage(read);
+        return false;
     }
     const QString computers = dataFile(datafile::Computers);
-    if (!TextFiles::exists(computers)) {
-        if (const FileResult made = TextFiles::createEmpty(computers); !made.ok()) {
-            errorMessage(made);
-            return false;
-        }
+    QStringList monitored;
+    if (const FileResult read = TextFiles::readExisting(computers, monitored, TextFiles::LastLine::Kept);
+        !read.ok()) {
+        errorMessage(read);
+        return false;
     }
-    ConsoleState& c = globals().console;
-    if (const FileResult written = TextFiles::rewrite(dataFile(datafile::Interval), {Label5->text()}); !written.ok()) {
+
+    if (const FileResult written = TextFiles::rewrite(dataFile(datafile::Interval), {Label5->text()});
+        !written.ok()) {
         errorMessage(written);
         return false;
     }
-    c.scaninterval = Label5->text();
-
-    // The properties part as the file holds it; a file without one gets the template, as start-up would.
-    const QStringList old = TextFiles::readAllLines(*path);
-    const qsizetype marker = old.indexOf(QString::fromLatin1(ServerFile::PropertiesMarker));
-    const QStringList properties = marker < 0 ? ServerFile::propertiesTemplate() : old.mid(marker);
+    globals().console.scaninterval = Label5->text();
 
     QStringList lines;
     const std::array<ListBox*, 5> slotList = slotLists();
@@ -500,17 +551,62 @@ bool Form2::saveLists(const QString& server)
             record.actions[s] = slotList[s]->List(r);
         lines << record.line();
     }
-    lines << properties;
-    TextFiles::rewrite(*path, lines);
+    // A file without a properties part gets the template, as start-up would give it.
+    const qsizetype marker = old.indexOf(QString::fromLatin1(ServerFile::PropertiesMarker));
+    lines << (marker < 0 ? ServerFile::propertiesTemplate() : old.mid(marker));
+    if (const FileResult written = TextFiles::rewrite(*path, lines); !written.ok()) {
+        errorMessage(written);
+        return false;
+    }
 
-    // Computers as the file stands, with only this server added or removed.
-    QStringList monitored = TextFiles::readAllLines(computers);
-    if (List2->ListCount() == 0)
-        monitored.removeAll(server);
-    else if (!monitored.contains(server))
+    // This server once at most, in the place of its first line.
+    const auto isServer = [&server](const QString& line) { return line.compare(server, Qt::CaseInsensitive) == 0; };
+    const auto first = std::find_if(monitored.begin(), monitored.end(), isServer);
+    const bool wasMonitored = first != monitored.end();
+    if (List2->ListCount() == 0) {
+        monitored.removeIf(isServer);
+    } else if (!wasMonitored) {
         monitored << server;
-    TextFiles::rewrite(computers, monitored);
+    } else {
+        const qsizetype kept = first - monitored.begin();
+        for (qsizetype i = monitored.size() - 1; i > kept; --i) {
+            if (isServer(monitored[i]))
+                monitored.removeAt(i);
+        }
+    }
+    if (const FileResult written = TextFiles::rewrite(computers, monitored); !written.ok()) {
+        errorMessage(written);
+        return false;
+    }
+    markMonitored(server, monitored, wasMonitored);
     return true;
+}
+
+void Form2::markMonitored(const QString& server, const QStringList& monitored, bool wasMonitored)
+{
+    List3->Clear();
+    for (const QString& line : monitored)
+        List3->AddItem(line);
+
+    Form1& main = Form1::get();
+    ListView* pane = main.ListView2;
+    const int item = pane->findItem(server);
+    if (List2->ListCount() == 0) {
+        if (item != 0 && pane->smallIcon(item) == Form1::IconMonitoredReachable)
+            pane->setSmallIcon(item, Form1::IconReachable);
+        else if (item != 0 && pane->smallIcon(item) == Form1::IconMonitoredUnreachable)
+            pane->setSmallIcon(item, Form1::IconUnreachable);
+        return;
+    }
+    if (wasMonitored)
+        return;
+    if (item != 0)
+        pane->setSmallIcon(item, Form1::IconMonitoredReachable);
+    for (int i = 0; i < main.Combo1->ListCount(); ++i) {
+        if (main.Combo1->List(i).compare(server, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    main.Combo1->AddItem(server);
 }
 
 void Form2::Command4_Click()

@@ -68,6 +68,24 @@ public:
         return {List1, List2, List4, List5, List6, List7, List8, List9, List10, List11};
     }
 
+    // ---- The server's services --------------------------------------------------------------------------
+    // Takes the main window's services pane into the services list, each row with its key name, when the pane
+    // lists the server this window edits; a window that has edited no server yet takes every listing. The
+    // listing calls it at its end, so that the list never shows another server's services.
+    void takeListing();
+    // Empties the services list and the hidden lists parallel to it.
+    void clearServices();
+    // The key name of row item (1-based) of the services list.
+    QString serviceKey(int item) const;
+    // The row of the services list the user chose (current and selected), 1-based; 0 when none.
+    int chosenService() const;
+    // The row of the services list with this key name, letter case ignored, 1-based; 0 when none.
+    int findService(const QString& keyName) const;
+    // Whether a watched service has this key name, letter case ignored.
+    bool watches(const QString& keyName) const;
+    // Whether this window edits the server, letter case ignored.
+    bool edits(const QString& server) const;
+
     // ---- Handlers -------------------------------------------------------------------------------------
     void VScroll1_Change();
     void Command1_Click();
@@ -93,10 +111,14 @@ protected:
 private:
     void buildWindow();
     void connectHandlers();
-    // Empties the Setup Alert window's action list and shows the key name of the service at row (0-based).
-    void chooseService(int row);
-    // OK's steps up to the rewrite of the server file; false when a file could not be made or written.
-    bool saveLists(const QString& server);
+    // Choose: the Setup Alert window's action list emptied, the chosen service's name and key name shown.
+    void chooseService(int item);
+    // The selection of the services list moved, by mouse, keys or code.
+    void followChoice();
+    // OK's reads and writes; false after the message of a file that could not be read or written.
+    bool save(const QString& server);
+    // OK's changes of the monitored-server list, the servers pane and the chooser once the files are written.
+    void markMonitored(const QString& server, const QStringList& monitored, bool wasMonitored);
 };
 
 } // namespace wl

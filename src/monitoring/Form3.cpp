@@ -364,25 +364,47 @@ void Form3::Command1_Click()
         addToSetup();
 }
 
+void Form3::openToAdd(const QString& server, const QString& displayName, const QString& keyName)
+{
+    open(false, server, -1, displayName, keyName);
+}
+
+void Form3::openToEdit(const QString& server, int row, const QString& displayName, const QString& keyName)
+{
+    open(true, server, row, displayName, keyName);
+}
+
+void Form3::open(bool edit, const QString& server, int row, const QString& displayName, const QString& keyName)
+{
+    m_target = Target{server, displayName, keyName, row};
+    globals().console.editmode = edit;
+    Frame1->setTitle(setuptext::FramePrefix + displayName);
+    Show();
+}
+
 void Form3::addToSetup()
 {
     Form2& setup = Form2::get();
-    // The service comes from the selection of the setup window's list, which may have been refilled meanwhile.
-    const int item = setup.ListView1->selectedIndex();
-    const int keyRow = setup.List6->ListIndex();
-    if (item == 0 || keyRow < 0) {
+    const Target& t = m_target;
+    if (t.keyName.isEmpty()) {
         message(setuptext::SelectService, platform::mb::Information);
         return;
     }
-    const QString name = setup.ListView1->text(item);
-    const QString key = setup.List6->List(keyRow);
-    if (!setuptext::fitsRecord(name) || !setuptext::fitsRecord(key)) {
+    if (!setup.edits(t.server)) {
+        message(setuptext::OtherServerShown, platform::mb::Information);
+        return;
+    }
+    if (setup.watches(t.keyName)) {
+        message(setuptext::ItemExists, platform::mb::Information);
+        return;
+    }
+    if (!setuptext::fitsRecord(t.displayName) || !setuptext::fitsRecord(t.keyName)) {
         message(setuptext::NoSemicolonInService, platform::mb::Information);
         return;
     }
-    globals().console.selecteditemtext = name;
-    setup.List2->AddItem(name);
-    setup.List4->AddItem(key);
+    globals().console.selecteditemtext = t.displayName;
+    setup.List2->AddItem(t.displayName);
+    setup.List4->AddItem(t.keyName);
     if (setup.List2->ListCount() < 2) {
         for (int i = 0; i < List1->ListCount(); ++i)
             setup.List7->AddItem(List1->List(i));
@@ -399,23 +421,28 @@ void Form3::addToSetup()
 void Form3::replaceInSetup()
 {
     Form2& setup = Form2::get();
-    const ConsoleState& c = globals().console;
-    const std::array<ListBox*, 5> slotLists = setup.slotLists();
-    const std::array<int, 5> rows{c.editrow1, c.editrow2, c.editrow3, c.editrow4, c.editrow5};
-    // The setup window was refilled meanwhile: the edited row is gone.
-    for (int i = 0; i < MaxActions; ++i) {
-        if (rows[i] < 0 || rows[i] >= slotLists[i]->ListCount()) {
-            Hide();
-            return;
-        }
+    const Target& t = m_target;
+    if (!setup.edits(t.server)) {
+        message(setuptext::OtherServerShown, platform::mb::Information);
+        return;
     }
-    for (int i = 0; i < MaxActions; ++i)
-        slotLists[i]->RemoveItem(rows[i]);
+    const std::array<ListBox*, 5> slotLists = setup.slotLists();
+    const int row = t.row;
+    bool inPlace = row >= 0 && row < setup.List2->ListCount() && setup.List2->List(row) == t.displayName &&
+                   setup.List4->List(row).compare(t.keyName, Qt::CaseInsensitive) == 0;
+    for (const ListBox* slot : slotLists)
+        inPlace = inPlace && row < slot->ListCount();
+    if (!inPlace) {
+        message(setuptext::EditedServiceMoved, platform::mb::Information);
+        return;
+    }
+    for (ListBox* slot : slotLists)
+        slot->RemoveItem(row);
     setup.List7->Clear();
     for (int i = 0; i < List1->ListCount(); ++i)
         setup.List7->AddItem(List1->List(i));
     for (int i = 0; i < MaxActions; ++i)
-        slotLists[i]->insertItem(rows[i], List1->List(i));
+        slotLists[i]->insertItem(row, List1->List(i));
     Hide();
 }
 

@@ -53,6 +53,12 @@ public:
     QPushButton* Command1; // "&OK"
     QPushButton* Command2; // "C&ancel"
 
+    // Shows the window to make the service of server a watched one (add mode), or to change the actions of the
+    // watched service at row of the setup window's list (edit mode). The service is kept from here on: OK acts
+    // on it alone, and only while the setup window still shows it.
+    void openToAdd(const QString& server, const QString& displayName, const QString& keyName);
+    void openToEdit(const QString& server, int row, const QString& displayName, const QString& keyName);
+
     // ---- Handlers -------------------------------------------------------------------------------------
     void Combo1_Click();
     void Command4_Click();
@@ -77,8 +83,18 @@ private:
     void setBox(TextBox* box, bool enabled);
     // The row selected for Remove, Up and Down; -1 after the refusal's message.
     int selectedRow();
+    void open(bool edit, const QString& server, int row, const QString& displayName, const QString& keyName);
     void addToSetup();
     void replaceInSetup();
+
+    // The service the window was opened for.
+    struct Target {
+        QString server;
+        QString displayName;
+        QString keyName;
+        int row = -1; // edit mode: its row in the setup window's list of watched services
+    };
+    Target m_target;
 };
 
 } // namespace wl

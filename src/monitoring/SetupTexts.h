@@ -16,6 +16,22 @@ inline constexpr char FramePrefix[] = "Monitoring Options for Service : ";
 // A record field ends at ";", so no name or argument may hold one.
 inline constexpr char NoSemicolonInService[] = "A service whose name holds the character ; can not be monitored !";
 inline constexpr char NoSemicolonInAction[] = "An action can not hold the character ; !";
+// The Setup Alert window's OK finds the setup window changed since the window was opened.
+inline constexpr char OtherServerShown[] =
+    "The setup window shows another server now, nothing was changed !";
+inline constexpr char EditedServiceMoved[] =
+    "The edited service has been moved or removed meanwhile, nothing was changed !";
+
+// The services pane's captions, each followed by the listed server.
+inline constexpr char ActiveCaption[] = "Active Services on : ";
+inline constexpr char AllCaption[] = "All Registered Services on : ";
+
+// Whether the services pane's caption says that it lists this server.
+inline bool captionLists(const QString& caption, const QString& server)
+{
+    return !server.isEmpty() && (caption.compare(QLatin1String(ActiveCaption) + server, Qt::CaseInsensitive) == 0 ||
+                                 caption.compare(QLatin1String(AllCaption) + server, Qt::CaseInsensitive) == 0);
+}
 
 inline bool fitsRecord(const QString& field)
 {

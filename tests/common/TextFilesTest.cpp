@@ -135,6 +135,25 @@ TEST_F(TextFilesTest, MissingFileOrFolderGivesNoLines)
     EXPECT_TRUE(TextFiles::readAllLines(file("dir")).isEmpty());
 }
 
+TEST_F(TextFilesTest, ReadForARewriteTellsAnUnreadableFileFromAMissingOne)
+{
+    QStringList lines{"stale"};
+    EXPECT_TRUE(TextFiles::readExisting(file("none"), lines).ok());
+    EXPECT_TRUE(lines.isEmpty());
+
+    put("f", "a\r\nb");
+    EXPECT_TRUE(TextFiles::readExisting(file("f"), lines).ok());
+    EXPECT_EQ(lines, QStringList{"a"});
+    EXPECT_TRUE(TextFiles::readExisting(file("f"), lines, TextFiles::LastLine::Kept).ok());
+    EXPECT_EQ(lines, (QStringList{"a", "b"}));
+
+    ASSERT_TRUE(QDir(folder()).mkdir("dir"));
+    const FileResult read = TextFiles::readExisting(file("dir"), lines);
+    EXPECT_EQ(read.number, 70);
+    EXPECT_EQ(read.description, "Permission denied");
+    EXPECT_TRUE(lines.isEmpty());
+}
+
 TEST_F(TextFilesTest, ExistsCreateSizeAndRemove)
 {
     ASSERT_TRUE(QDir(folder()).mkdir("dir"));

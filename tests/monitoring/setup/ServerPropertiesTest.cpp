@@ -3,6 +3,10 @@
 
 #include "SetupFixture.h"
 
+#include "common/FileFixture.h"
+
+#include <QDir>
+
 namespace wl::testing {
 namespace {
 
@@ -177,8 +181,86 @@ TEST_F(ServerPropertiesTest, FileRemovedWhileOpenIsNotMadeAgain)
     Form10& w = openProperties("SRV-B");
     ASSERT_TRUE(QFile::remove(filePath("SRV-B")));
     w.Text1->setText("gone");
-    w.Command1_Click();
+    tp().msg().expect("The file of this server does not exist any more, the properties were not saved !",
+                      platform::mb::OK);
+    mouseOn(w.Command1);
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Exclamation);
     EXPECT_FALSE(fileExists("SRV-B"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text1->Text(), "gone");
+}
+
+TEST_F(ServerPropertiesTest, OkKeepsTheServiceLinesTheFileHoldsThen)
+{
+    startWithPane();
+    writeFile("SRV-A", lines(QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines()));
+    Form10& w = openProperties("SRV-A");
+    w.Text1->setText("PRINT01");
+
+    // The setup window's OK rewrites the records while the properties window is open.
+    Form2& s = openFor("SRV-A");
+    addWatched("Dfs Service", {"Restart Service"});
+    click(s.List2, 0);
+    s.Command2_Click();
+    s.Command3_Click();
+    ASSERT_EQ(fileLines("SRV-A").first(), "Dfs Service;Dfs;Restart Service;;;;;");
+
+    mouseOn(w.Command1);
+    QStringList expected = QStringList{"Dfs Service;Dfs;Restart Service;;;;;"} + templateLines();
+    expected[expected.indexOf("[Servername / Alias:]") + 1] = "PRINT01";
+    EXPECT_EQ(fileLines("SRV-A"), expected);
+}
+
+struct PropertiesFailureCase {
+    const char* name;
+    bool folderInPlace; // a folder takes the file's place: it cannot be read; else the file cannot be written
+};
+
+const PropertiesFailureCase PropertiesFailureCases[] = {{"Unreadable", true}, {"Unwritable", false}};
+
+class PropertiesFailureTest : public ServerPropertiesTest,
+                              public ::testing::WithParamInterface<PropertiesFailureCase> {};
+
+TEST_P(PropertiesFailureTest, OkSaysSoAndKeepsTheWindowAndTheValues)
+{
+    startWithPane();
+    const QByteArray before = lines(QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines());
+    writeFile("SRV-A", before);
+    Form10& w = openProperties("SRV-A");
+    w.Text2->setText("10.0.0.5");
+    Form10::setMultiLineText(w.Text6, "1. call\r\n2. restart");
+    tp().msg().expectMatching([](const QString& p) { return p.startsWith(" Error  ") && p.contains("  occured:   "); },
+                              "file error", platform::mb::OK);
+    if (GetParam().folderInPlace) {
+        ASSERT_TRUE(QFile::remove(filePath("SRV-A")));
+        ASSERT_TRUE(QDir(folder()).mkdir("SRV-A"));
+        mouseOn(w.Command1);
+        EXPECT_TRUE(QFileInfo(filePath("SRV-A")).isDir());
+    } else {
+        const test::FileSizeLimit limit(before.size());
+        mouseOn(w.Command1);
+        EXPECT_EQ(readFile("SRV-A"), before);
+    }
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Critical);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text2->Text(), "10.0.0.5");
+    EXPECT_EQ(Form10::multiLineText(w.Text6), "1. call\r\n2. restart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PropertiesFailureTest, ::testing::ValuesIn(PropertiesFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServerPropertiesTest, FileThatCannotBeMadeSaysSoAndOpensNothing)
+{
+    Form1& f = startWithPane();
+    // The data folder has gone.
+    f.Text7->setText(folder() + "/gone");
+    tp().msg().expect(" Error  76  occured:   Path not found", platform::mb::OK);
+    selectServer("SRV-B");
+    Form1::get().mnuproperties_Click();
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Critical);
+    EXPECT_FALSE(DefaultInstance<Form10>::ifLoaded() && Form10::get().isVisible());
 }
 
 TEST_F(ServerPropertiesTest, CancelWritesNothingAndAnotherServerRefillsTheWindow)

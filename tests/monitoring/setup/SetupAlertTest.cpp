@@ -319,23 +319,128 @@ TEST_F(SetupAlertTest, MonitorServiceOpensBothWindowsForTheService)
     EXPECT_EQ(rows(s.List7), (QStringList{"Alert"}));
 }
 
-TEST_F(SetupAlertTest, MonitorServiceRefusesAServiceWhoseNameIsInAWatchedOne)
+TEST_F(SetupAlertTest, MonitorServiceGoesByTheKeyName)
 {
     NetworkDescription n = monitoringNetwork();
     n.computers[1].services[0].displayName = "Alert";
     n.computers[1].services[1].displayName = "Alerter";
     useNetwork(n);
     Form1& f = startWithPane();
+    const auto monitorAlert = [&f] {
+        selectServer("SRV-A");
+        f.Command2_Click();
+        f.ListView1->selectItem(f.ListView1->findItem("Alert"));
+        f.ListView1_Click();
+        f.mnumonitorservice_Click();
+    };
+
+    // "Alert" (Spooler) is not "Alerter" (Dfs), though its name is part of the other's.
     writeFile("SRV-A", lines(QStringList{"Alerter;Dfs;Alert;;;;;"}));
-    selectServer("SRV-A");
-    f.Command2_Click();
-    f.ListView1->selectItem(f.ListView1->findItem("Alert"));
-    f.ListView1_Click();
+    monitorAlert();
+    EXPECT_TRUE(Form2::get().isVisible());
+    EXPECT_TRUE(Form3::get().isVisible());
+    EXPECT_EQ(Form3::get().Frame1->title(), "Monitoring Options for Service : Alert");
+    Form3::get().Command2_Click();
+
+    // The same key name in another letter case is the same service.
+    writeFile("SRV-A", lines(QStringList{"Print spooler;SPOOLER;Alert;;;;;"}));
     tp().msg().expect(ItemExists, platform::mb::OK);
-    f.mnumonitorservice_Click();
+    monitorAlert();
     EXPECT_TRUE(Form2::get().isVisible());
     EXPECT_FALSE(Form3::get().isVisible());
 }
+
+// SRV-A watches Spooler, Dfs and Fax; SRV-B watches W3SVC. The Setup Alert window is opened by Edit of Dfs or by
+// Add of Odd on SRV-A, then the setup window changes before the Setup Alert window's OK.
+struct StaleCase {
+    const char* name;
+    bool edit;
+    void (*meanwhile)(Form2&);
+    const char* message; // null: OK changes the service it was opened for
+    QStringList watched; // the setup window's watched services after OK, by key name
+    QStringList slot1;   // and their first action
+};
+
+const StaleCase StaleCases[] = {
+    {"EditInPlace", true, [](Form2&) {}, nullptr,
+     {"Spooler", "Dfs", "Fax"}, {"Alert", "Net Message Send to: OPERATOR", "Alert"}},
+    {"EditAfterReopeningTheSameServer", true, [](Form2&) { SetupFixture::openFor("SRV-A"); }, nullptr,
+     {"Spooler", "Dfs", "Fax"}, {"Alert", "Net Message Send to: OPERATOR", "Alert"}},
+    {"EditAfterAnEarlierRowWasRemoved", true,
+     [](Form2& s) {
+         s.List2->setListIndex(0);
+         s.Command2_Click();
+     },
+     "The edited service has been moved or removed meanwhile, nothing was changed !", {"Dfs", "Fax"},
+     {"Restart Service", "Alert"}},
+    {"EditAfterItsRowWasRemoved", true,
+     [](Form2& s) {
+         s.List2->setListIndex(1);
+         s.Command2_Click();
+     },
+     "The edited service has been moved or removed meanwhile, nothing was changed !", {"Spooler", "Fax"},
+     {"Alert", "Alert"}},
+    {"EditAfterAnotherServerWasOpened", true, [](Form2&) { SetupFixture::openFor("SRV-B"); },
+     "The setup window shows another server now, nothing was changed !", {"W3SVC"}, {"Alert"}},
+    {"AddAfterTheChoiceMoved", false,
+     [](Form2& s) {
+         s.ListView1->selectItem(s.ListView1->findItem("Fax Service"));
+         s.ListView1_Click();
+         // The choice empties the action list; the user composes it again.
+         Form3::get().List1->AddItem("Net Message Send to: OPERATOR");
+     },
+     nullptr, {"Spooler", "Dfs", "Fax", "Odd"}, {"Alert", "Restart Service", "Alert", "Net Message Send to: OPERATOR"}},
+    {"AddAfterAnotherServerWasOpened", false, [](Form2&) { SetupFixture::openFor("SRV-B"); },
+     "The setup window shows another server now, nothing was changed !", {"W3SVC"}, {"Alert"}},
+    {"AddOfAServiceWatchedMeanwhile", false,
+     [](Form2&) {
+         QFile file(DataFolder::path("SRV-A"));
+         ASSERT_TRUE(file.open(QIODevice::Append));
+         file.write("Odd Service;ODD;Alert;;;;;\r\n");
+         file.close();
+         SetupFixture::openFor("SRV-A");
+     },
+     "Item already exists          ", {"Spooler", "Dfs", "Fax", "ODD"}, {"Alert", "Restart Service", "Alert", "Alert"}},
+};
+
+class StaleSetupAlertTest : public SetupFixture, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(StaleSetupAlertTest, OkChangesOnlyTheServiceItWasOpenedFor)
+{
+    startWithPane();
+    writeFile("SRV-A", lines({"Spooler Service;Spooler;Alert;;;;;", "Dfs Service;Dfs;Restart Service;;;;;",
+                              "Fax Service;Fax;Alert;;;;;"}));
+    writeFile("SRV-B", lines({"W3SVC Service;W3SVC;Alert;;;;;"}));
+    Form2& s = openFor("SRV-A");
+    Form3& alert = Form3::get();
+    if (GetParam().edit) {
+        click(s.List2, 1);
+        s.Command7_Click();
+    } else {
+        choose("Odd Service");
+        s.Command1_Click();
+    }
+    ASSERT_TRUE(alert.isVisible());
+    alert.List1->Clear();
+    alert.List1->AddItem("Net Message Send to: OPERATOR");
+
+    GetParam().meanwhile(s);
+    if (GetParam().message)
+        tp().msg().expect(GetParam().message, platform::mb::OK);
+    alert.Command1_Click();
+
+    EXPECT_EQ(tp().msg().boxes().size(), GetParam().message ? 1u : 0u);
+    // A refusal keeps the window, as every refusal of it does.
+    EXPECT_EQ(alert.isVisible(), GetParam().message != nullptr);
+    EXPECT_EQ(rows(s.List4), GetParam().watched);
+    EXPECT_EQ(rows(s.List5), GetParam().slot1);
+    EXPECT_EQ(s.List2->ListCount(), s.List4->ListCount());
+    for (ListBox* slot : s.slotLists())
+        EXPECT_EQ(slot->ListCount(), s.List4->ListCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StaleSetupAlertTest, ::testing::ValuesIn(StaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace wl::testing

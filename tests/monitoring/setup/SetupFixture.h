@@ -8,6 +8,8 @@
 #include "monitoring/Form3.h"
 #include "monitoring/MonitoringFixture.h"
 
+#include <QTest>
+
 namespace wl::testing {
 
 // The 16 lines of an empty properties block.
@@ -31,6 +33,34 @@ inline QStringList templateLines()
             "[EOF]"};
 }
 
+// Real input: a mouse click on the row of a list view showing this text, on a row of a list box or on a button,
+// and a key pressed in a widget.
+inline void mouseOn(ListView* view, const QString& text, Qt::MouseButton button = Qt::LeftButton)
+{
+    const int row = view->findItem(text);
+    ASSERT_NE(row, 0) << text.toStdString();
+    QTreeWidgetItem* item = view->topLevelItem(row - 1);
+    view->scrollToItem(item);
+    QTest::mouseClick(view->viewport(), button, {}, view->visualItemRect(item).center());
+}
+
+inline void mouseOn(ListBox* list, int row)
+{
+    ASSERT_LT(row, list->ListCount());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+inline void mouseOn(QPushButton* button)
+{
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->text().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+inline void press(QWidget* widget, Qt::Key key)
+{
+    QTest::keyClick(widget, key);
+}
+
 class SetupFixture : public MonitoringFixture {
 protected:
     static constexpr char SelectService[] = "Please select a Service!        ";
@@ -50,6 +80,7 @@ protected:
         return start();
     }
 
+public:
     // Selects the server in the servers pane, as a click does.
     static void selectServer(const QString& server)
     {
@@ -68,6 +99,7 @@ protected:
         return Form2::get();
     }
 
+protected:
     // Clicks the service with this display name in the setup window's services list.
     static void choose(const QString& displayName)
     {
@@ -80,6 +112,7 @@ protected:
 
     // Clicks row r (0-based) of a list box.
     static void click(ListBox* list, int row) { list->setListIndex(row); }
+
 
     // The rows of a list box.
     static QStringList rows(const ListBox* list)

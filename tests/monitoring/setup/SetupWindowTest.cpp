@@ -3,6 +3,8 @@
 
 #include "SetupFixture.h"
 
+#include "common/FileFixture.h"
+
 #include <QDir>
 
 namespace wl::testing {
@@ -91,26 +93,60 @@ TEST_F(SetupWindowTest, FailedListingKeepsWindowClosed)
     EXPECT_FALSE(globals().console.listingfailed);
 }
 
-TEST_F(SetupWindowTest, AddRefusals)
+// SRV-DB01 runs the services "Server" (LanmanServer) and "MSSQLSERVER".
+NetworkDescription databaseNetwork()
 {
-    startWithPane();
-    writeFile("SRV-A", lines(QStringList{"Spooler Service Extra;SpoolX;Alert;;;;;"}));
-    Form2& s = openFor("SRV-A");
+    NetworkDescription n = monitoringNetwork();
+    ServiceDescription server = service("LanmanServer");
+    server.displayName = "Server";
+    ServiceDescription sql = service("MSSQLSERVER");
+    sql.displayName = "MSSQLSERVER";
+    n.computers.push_back(computer("SRV-DB01", {server, sql}));
+    n.computers.back().address = "10.20.1.1";
+    return n;
+}
+
+struct AddCase {
+    const char* name;
+    const char* watched; // the record already in the file
+    bool refused;
+};
+
+// Whether a service is watched already goes by its key name, letter case ignored, never by its display name.
+const AddCase AddCases[] = {
+    {"NameInsideAWatchedName", "MSSQLSERVER;MSSQLSERVER;Alert;;;;;", false},
+    {"WatchedNameInsideTheName", "Serv;Browser;Alert;;;;;", false},
+    {"SameNameOtherKey", "Server;LanmanWorkstation;Alert;;;;;", false},
+    {"SameKeyOtherCase", "File and print server;lanmanserver;Alert;;;;;", true},
+    {"SameKey", "Server;LanmanServer;Alert;;;;;", true},
+};
+
+class AddRefusalTest : public SetupFixture, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddRefusalTest, AddRefusals)
+{
+    useNetwork(databaseNetwork());
+    startWithPane({"SRV-DB01"});
+    writeFile("SRV-DB01", lines(QStringList{GetParam().watched} + templateLines()));
+    Form2& s = openFor("SRV-DB01");
 
     // Nothing chosen since the window was filled.
     tp().msg().expect(SelectService, platform::mb::OK);
-    s.ListView1->selectItem(1);
-    s.Command1_Click();
-
-    // A name that is part of a watched service's name, in any case.
-    choose("Spooler Service");
-    tp().msg().expect(ItemExists, platform::mb::OK);
-    s.Command1_Click();
+    mouseOn(s.Command1);
     EXPECT_FALSE(Form3::get().isVisible());
-    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+
+    mouseOn(s.ListView1, "Server");
+    if (GetParam().refused)
+        tp().msg().expect(ItemExists, platform::mb::OK);
+    mouseOn(s.Command1);
+    EXPECT_EQ(Form3::get().isVisible(), !GetParam().refused);
+    EXPECT_EQ(tp().msg().boxes().size(), GetParam().refused ? 2u : 1u);
     for (const auto& box : tp().msg().boxes())
         EXPECT_EQ(box.style, platform::mb::Information);
 }
+
+INSTANTIATE_TEST_SUITE_P(Watched, AddRefusalTest, ::testing::ValuesIn(AddCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupWindowTest, DoubleClickChoosesTheServiceAndAddsIt)
 {
@@ -310,9 +346,156 @@ TEST_F(SetupWindowTest, OkStopsAtAFileErrorBeforeTheRecordsAreWritten)
     s.Command3_Click();
     ASSERT_EQ(tp().msg().boxes().size(), 1u);
     EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Critical);
-    EXPECT_FALSE(s.isVisible());
+    // The window comes back with the edits, for another try.
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(rows(s.List2), (QStringList{"Spooler Service", "Dfs Service"}));
     EXPECT_EQ(fileLines("SRV-A"), QStringList{"Spooler Service;Spooler;;;;;;"} + templateLines());
+    EXPECT_FALSE(fileExists("Computers"));
 }
+
+struct UnreadableCase {
+    const char* name;
+    const char* folderInPlace; // a folder where this file is expected: no reading, even for root
+    const char* box;
+};
+
+const UnreadableCase UnreadableCases[] = {
+    // Not a file the program writes: the server has no file for OK to rewrite.
+    {"ServerFile", "SRV-A", " Error  75  occured:   Path/File access error"},
+    {"Computers", "Computers", " Error  70  occured:   Permission denied"},
+};
+
+class UnreadableFileTest : public SetupFixture, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, OkWritesNothingAndComesBack)
+{
+    startWithPane({"SRV-A", "SRV-B"}, {"SRV-B"});
+    Form2& s = openFor("SRV-A");
+    addWatched("Dfs Service", {"Alert"});
+    s.VScroll1->setValue(-45);
+    ASSERT_TRUE(QFile::remove(filePath(GetParam().folderInPlace)) || !fileExists(GetParam().folderInPlace));
+    ASSERT_TRUE(QDir(folder()).mkdir(GetParam().folderInPlace));
+    tp().msg().expect(GetParam().box, platform::mb::OK);
+    mouseOn(s.Command3);
+
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Critical);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(QFileInfo(filePath(GetParam().folderInPlace)).isDir());
+    EXPECT_EQ(fileLines("Interval"), QStringList{"30"});
+    if (QString(GetParam().folderInPlace) != "Computers")
+        EXPECT_EQ(fileLines("Computers"), QStringList{"SRV-B"});
+    else
+        EXPECT_FALSE(fileExists("SRV-A"));
+    EXPECT_EQ(rows(s.List3), QStringList{"SRV-B"});
+    const Form1& f = Form1::get();
+    EXPECT_EQ(f.ListView2->smallIcon(f.ListView2->findItem("SRV-A")), Form1::IconReachable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest, ::testing::ValuesIn(UnreadableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetupWindowTest, FailedRewriteKeepsTheOldFileAndTheWindow)
+{
+    startWithPane({"SRV-A", "SRV-B"}, {"SRV-B"});
+    const QByteArray before = lines(QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines());
+    writeFile("SRV-A", before);
+    Form2& s = openFor("SRV-A");
+    addWatched("Dfs Service", {"Restart Service"});
+    {
+        // Room for the interval, not for the server file.
+        const test::FileSizeLimit limit(before.size());
+        tp().msg().expectMatching([](const QString& p) { return p.startsWith(" Error  ") && p.contains("  occured:   "); },
+                                  "write error", platform::mb::OK);
+        mouseOn(s.Command3);
+    }
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Critical);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(readFile("SRV-A"), before);
+    EXPECT_EQ(fileLines("Computers"), QStringList{"SRV-B"});
+    EXPECT_EQ(QDir(folder()).entryList({"SRV-A?*"}, QDir::Files | QDir::Hidden), QStringList{});
+
+    // The edits are still there: OK again writes them.
+    mouseOn(s.Command3);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(fileLines("SRV-A"),
+              QStringList({"Spooler Service;Spooler;Alert;;;;;", "Dfs Service;Dfs;Restart Service;;;;;"}) +
+                  templateLines());
+    EXPECT_EQ(fileLines("Computers"), (QStringList{"SRV-B", "SRV-A"}));
+}
+
+TEST_F(SetupWindowTest, FailedListingWhileOpenLeavesTheWindowAsItWas)
+{
+    startWithPane({"SRV-A", "SRV-B", "SRV-DOWN"}, {"SRV-A"});
+    const QByteArray file = lines(QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines());
+    writeFile("SRV-A", file);
+    writeFile("SRV-B", lines(QStringList{"W3SVC Service;W3SVC;Alert;;;;;"} + templateLines()));
+    Form2& s = openFor("SRV-A");
+    const QStringList services = rows(s.List6);
+
+    // SRV-B's service manager does not answer the listing.
+    selectServer("SRV-B");
+    scm().fail(FaultyScm::Call::OpenSCManager, 1722);
+    tp().msg().expectMatching([](const QString& p) { return p.contains("open Service Manager failed.   Error  1722"); },
+                              "listing failure", platform::mb::OK);
+    Form1::get().Command7_Click();
+    scm().fail(FaultyScm::Call::OpenSCManager, 0);
+
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.Label6->text(), "SRV-A");
+    EXPECT_EQ(s.Label1->text(), "All Registered Services on : SRV-A");
+    EXPECT_EQ(s.Label3->text(), "Monitor Services on Computer: SRV-A");
+    EXPECT_EQ(rows(s.List2), QStringList{"Spooler Service"});
+    EXPECT_EQ(rows(s.List6), services);
+    EXPECT_EQ(s.ListView1->count(), services.size());
+
+    mouseOn(s.Command3);
+    EXPECT_EQ(readFile("SRV-A"), file);
+    EXPECT_EQ(fileLines("SRV-B"), QStringList{"W3SVC Service;W3SVC;Alert;;;;;"} + templateLines());
+    EXPECT_EQ(fileLines("Computers"), QStringList{"SRV-A"});
+}
+
+struct ComputersCase {
+    const char* name;
+    QByteArray computers; // Computers as the file stands when OK is pressed
+    bool watch;           // OK with a watched service of SRV-A, or with its last one removed
+    QStringList after;
+};
+
+const ComputersCase ComputersCases[] = {
+    {"OtherCaseOnAnUnterminatedLastLine", "SRV-B\r\nsrv-a", true, {"SRV-B", "srv-a"}},
+    {"AddedAfterAnUnterminatedLastLine", "SRV-B\r\nSRV-DOWN", true, {"SRV-B", "SRV-DOWN", "SRV-A"}},
+    {"OnceInAnyCase", "srv-a\r\nSRV-B\r\nSRV-A\r\n", true, {"srv-a", "SRV-B"}},
+    {"RemovedInAnyCase", "srv-a\r\nSRV-B\r\nSrv-A", false, {"SRV-B"}},
+};
+
+class ComputersTest : public SetupFixture, public ::testing::WithParamInterface<ComputersCase> {};
+
+TEST_P(ComputersTest, OkChangesThisServerOnlyWhateverItsLetterCase)
+{
+    startWithPane({"SRV-A", "SRV-B", "SRV-DOWN"});
+    writeFile("SRV-A", lines(QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines()));
+    Form2& s = openFor("SRV-A");
+    if (GetParam().watch) {
+        addWatched("Dfs Service", {"Alert"});
+    } else {
+        mouseOn(s.List2, 0);
+        mouseOn(s.Command2);
+    }
+    writeFile("Computers", GetParam().computers);
+    mouseOn(s.Command3);
+    EXPECT_EQ(fileLines("Computers"), GetParam().after);
+    EXPECT_EQ(rows(s.List3), GetParam().after);
+    const Form1& f = Form1::get();
+    int inChooser = 0;
+    for (int i = 0; i < f.Combo1->ListCount(); ++i)
+        inChooser += f.Combo1->List(i).compare("SRV-A", Qt::CaseInsensitive) == 0;
+    EXPECT_LE(inChooser, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ComputersTest, ::testing::ValuesIn(ComputersCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SpinCase {
     const char* name;
