@@ -1,3 +1,7 @@
 add_test(NAME ProgramRun.StartsChecksAndSavesOnSessionEnd
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_run.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.StartsChecksAndSavesOnSessionEnd PROPERTIES TIMEOUT 60)
+
+add_test(NAME ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_file_name.sh $<TARGET_FILE:wardline>)
+set_tests_properties(ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Runs the real program, on a display of its own with a window manager, in a folder that holds it as
+# "wardline" while a server WARDLINE is listed in Computers and Computerlist and is the local computer's name.
+# Start-up, "&Local ", "Add Server" (in other letter cases, with an extension), "&Exit Program", a second start
+# and the session ending must leave the program file byte for byte as it was.
+set -euo pipefail
+binary=$1
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+dir=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+cp "$binary" "$dir/wardline"
+cd "$dir"
+
+crlf() { printf '%s\r\n' "$@"; }
+crlf WARDLINE SRV-FILE01 > Computers
+crlf $'WARDLINE\tmonitored' $'SRV-FILE01\tmonitored' > Computerlist
+crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01
+cat > SimulatedNetwork.json <<'JSON'
+{
+  "localComputer": "WARDLINE",
+  "computers": [
+    {"name": "WARDLINE", "address": "10.20.0.5",
+     "services": [{"name": "Spooler", "displayName": "Print Spooler", "state": "running"}]},
+    {"name": "SRV-FILE01", "address": "10.20.0.11",
+     "services": [{"name": "Spooler", "displayName": "Print Spooler", "state": "running"}]}
+  ]
+}
+JSON
+before=$(sha256sum wardline)
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3>display.txt >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+export DISPLAY=:$(cat display.txt)
+rm display.txt
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+unset QT_QPA_PLATFORM
+
+fail() {
+    echo "FAIL: $*"
+    [ "$(sha256sum wardline 2>/dev/null)" = "$before" ] || echo "FAIL: the program file is no longer as it was"
+    echo "--- output"
+    cat program.out 2>/dev/null || true
+    exit 1
+}
+
+# The id of the program's visible window titled exactly $1, now; empty when there is none.
+shown() {
+    local id
+    for id in $(xdotool search --pid "$pid" --onlyvisible --name . 2>/dev/null || true); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+    done
+    return 0
+}
+# The same, waiting up to 10 s for it.
+window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(shown "$1")
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+# True when the program's window titled $1 has gone, waiting up to $2 tenths of a second.
+gone() {
+    for _ in $(seq "${2:-50}"); do
+        [ -z "$(shown "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Answers the program's message box with Enter (again, should the key have come before the box had the focus).
+answer_box() {
+    local box
+    box=$(window Wardline)
+    [ -n "$box" ] || fail "no message box came ($1)"
+    for _ in 1 2 3 4 5; do
+        sleep 0.3
+        xdotool windowactivate --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        gone Wardline 10 && return 0
+    done
+    fail "the message box stayed ($1)"
+}
+# Presses a main-window button by its mnemonic: a mnemonic shared with a menu only gives the button the focus,
+# which the space bar then presses.
+press() {
+    local main
+    main=$(window ' Wardline  Version 3.0     ')
+    [ -n "$main" ] || fail "no main window"
+    xdotool windowactivate --sync "$main"
+    sleep 0.3
+    xdotool key "alt+$1"
+    sleep 0.3
+    xdotool key space
+}
+start() {
+    ./wardline >>program.out 2>&1 &
+    pid=$!
+    pids+=($pid)
+    # WARDLINE is in both lists: start-up refuses it once.
+    answer_box "start-up"
+    [ -n "$(window ' Wardline  Version 3.0     ')" ] || fail "the main window did not come"
+    sleep 1.5
+    [ -z "$(shown Wardline)" ] || fail "a second box at start-up"
+}
+
+start
+[ "$(sha256sum wardline)" = "$before" ] || fail "start-up changed the program file"
+
+press l
+answer_box "&Local "
+
+press a
+add=$(window 'Add Server')
+[ -n "$add" ] || fail "no Add Server window"
+for typed in wardline WARDLINE.EXE; do
+    xdotool windowactivate --sync "$add" key ctrl+a
+    xdotool type --delay 20 "$typed"
+    xdotool key Return
+    answer_box "Add Server $typed"
+done
+xdotool windowactivate --sync "$add" key alt+c
+gone 'Add Server' || fail "Add Server stayed open"
+
+press e
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$pid" 2>/dev/null || fail "&Exit Program did not end the program"
+[ "$(sha256sum wardline)" = "$before" ] || fail "the program file changed"
+[ "$(cat Computerlist)" = "$(printf 'SRV-FILE01\tmonitored\r\n')" ] || fail "Computerlist: $(cat -A Computerlist)"
+
+# Once more, ended by the session ending.
+start
+kill -TERM "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$pid" 2>/dev/null || fail "the program did not end on SIGTERM"
+
+[ "$(sha256sum wardline)" = "$before" ] || fail "the program file changed"
+[ -x wardline ] || fail "the program file lost its mode"
+[ "$(ls | grep -ci '^wardline')" -eq 1 ] || fail "another file named like the program: $(ls)"
+grep -qP '^\[Properties:\]\r$' SRV-FILE01 || fail "the other server's file was not normalised"
+echo "program file name: ok"
