@@ -2,9 +2,9 @@
 
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/TextFiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace wl {
@@ -40,33 +40,6 @@ bool isProgramFileName(const QString& name)
     return same(name, program) || same(withoutExtension(name), withoutExtension(program));
 }
 
-// The file at path is there and is not a plain text file such as the program writes.
-bool isForeignFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return true;
-    if (!info.exists())
-        return false;
-    constexpr QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
-    if (!info.isFile() || (info.permissions() & executable))
-        return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    constexpr qint64 chunk = 64 * 1024;
-    while (!file.atEnd()) {
-        const QByteArray bytes = file.read(chunk);
-        if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
-            return true;
-        if (bytes.contains('\0'))
-            return true;
-        if (bytes.isEmpty())
-            break;
-    }
-    return false;
-}
-
 } // namespace
 
 bool holdsControlCharacter(const QString& text)
@@ -90,7 +63,7 @@ bool isServerFileName(const QString& server)
         return false;
     if (isOwnFileName(server) || isProgramFileName(server))
         return false;
-    return !isForeignFile(DataFolder::path(server));
+    return !TextFiles::holdsOtherThanText(DataFolder::path(server));
 }
 
 std::optional<QString> serverFilePath(const QString& server)

@@ -200,4 +200,27 @@ std::optional<qint64> TextFiles::size(const QString& path)
     return info.size();
 }
 
+bool TextFiles::holdsOtherThanText(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return true;
+    if (!info.exists())
+        return false;
+    constexpr QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
+    if (!info.isFile() || (info.permissions() & executable))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    constexpr qint64 chunk = 64 * 1024;
+    for (;;) {
+        const QByteArray bytes = file.read(chunk);
+        if (bytes.contains('\0') || file.error() != QFileDevice::NoError)
+            return true;
+        if (bytes.isEmpty())
+            return false;
+    }
+}
+
 } // namespace wl

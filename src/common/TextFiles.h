@@ -50,6 +50,9 @@ public:
     static FileResult remove(const QString& path);
     // Size in bytes; none when there is no such file.
     static std::optional<qint64> size(const QString& path);
+    // Something other than a plain text file such as the program writes is at path: a folder, a link, an
+    // executable, a file that cannot be read or one holding NUL bytes. False when nothing is there.
+    static bool holdsOtherThanText(const QString& path);
 };
 
 } // namespace wl
