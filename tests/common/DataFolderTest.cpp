@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <functional>
 
 using namespace wl;
@@ -14,6 +15,13 @@ using wl::test::FileFixture;
 namespace {
 
 class DataFolderTest : public FileFixture {};
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 TEST_F(DataFolderTest, PathIsDatapathSlashName)
 {
@@ -85,6 +93,32 @@ TEST_F(DataFolderTest, AcceptsOrdinaryServerNames)
     EXPECT_TRUE(isServerFileName(QString::fromLatin1("SÜD-SERVER"))) << "a name ANSI holds";
 }
 
+TEST_F(DataFolderTest, FilesAreJudgedInAFolderWithNonAsciiLetters)
+{
+    const QString data = folder() + QString::fromUtf8("/Prüfung Überwachung");
+    ASSERT_TRUE(QDir().mkpath(data));
+    globals().console.datapath = data;
+    writeBytes(data + "/srv-text", "Spooler;Spooler;;;;;;\r\n");
+    writeBytes(data + "/srv-bin", QByteArray("MZ\0\0", 4));
+    EXPECT_EQ(serverFilePath("SRV-TEXT"), data + "/srv-text");
+    EXPECT_FALSE(isServerFileName("SRV-BIN"));
+}
+
+TEST_F(DataFolderTest, TheRuleIsTheSameInEveryLocale)
+{
+    const QLocale saved;
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        QLocale::setDefault(locale);
+        const std::string name = locale.name().toStdString();
+        EXPECT_FALSE(isServerFileName(QString("settings").toUpper())) << name;
+        EXPECT_FALSE(isServerFileName(QString::fromUtf8("Settıngs").toUpper())) << name;
+        EXPECT_FALSE(isServerFileName(QString("jobs.log").toUpper())) << name;
+        EXPECT_TRUE(isServerFileName(QString("srv-file01").toUpper())) << name;
+        EXPECT_TRUE(isServerFileName(QString::fromLatin1("s\xfc" "d-1").toUpper())) << name;
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(DataFolderTest, RefusesTheProgramsOwnFileNameWithOrWithoutAnExtension)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -105,13 +139,6 @@ struct FolderCase {
 void PrintTo(const FolderCase& c, std::ostream* os)
 {
     *os << c.test;
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 class ServerFileContentTest : public FileFixture, public ::testing::WithParamInterface<FolderCase> {};

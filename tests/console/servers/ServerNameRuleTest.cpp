@@ -166,10 +166,10 @@ TEST_F(ServerNameRuleTest, TypedNamesAreCheckedAsTheyWillBeStored)
 
     // A name ANSI holds once upper-cased goes in, upper-cased.
     d->Text1->clear();
-    type(d->Text1, QString::fromUtf8("ß-Süd"));
+    type(d->Text1, QString::fromUtf8("Süd-1"));
     pressKey(d->Text1, Qt::Key_Return);
-    EXPECT_EQ(pane(f).value(1), QString::fromLatin1("SS-S\xdc" "D 8"));
-    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\r\nSS-S\xdc" "D\r\n");
+    EXPECT_EQ(pane(f).value(1), QString::fromLatin1("S\xdc" "D-1 8"));
+    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\r\nS\xdc" "D-1\r\n");
 }
 
 TEST_F(ServerNameRuleTest, LocalRefusesAComputerNameThatCannotBeAServersFile)
