@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/ServerFilePath.h"
 #include "common/TextFiles.h"
+#include "common/WriteFailure.h"
 #include "console/Form1.h"
 #include "monitoring/ServerFile.h"
 #include "monitoring/SetupTexts.h"
@@ -39,13 +40,6 @@ void message(const QString& text, int style)
     platform::platform().ui.msg->MsgBox(text, style, setuptext::Title);
 }
 
-void errorMessage(const FileResult& result)
-{
-    message(QStringLiteral(" Error  ") + QString::number(result.number) + QStringLiteral("  occured:   ") +
-                result.description,
-            platform::mb::Critical);
-}
-
 // The server file's path; none, after the message, for a name that makes no file of the folder.
 std::optional<QString> serverPath(const QString& server)
 {
@@ -53,7 +47,7 @@ std::optional<QString> serverPath(const QString& server)
         globals().console.datapath = main->Text7->Text();
     std::optional<QString> path = serverFilePath(server);
     if (!path)
-        errorMessage(FileResult::failure(fileerror::PathFileAccess));
+        WriteFailure::report(FileResult::failure(fileerror::PathFileAccess), server);
     return path;
 }
 
@@ -210,8 +204,7 @@ void Form10::showFor(const QString& server)
         return;
     }
     if (!TextFiles::exists(*path)) {
-        if (const FileResult made = TextFiles::createEmpty(*path); !made.ok()) {
-            errorMessage(made);
+        if (!WriteFailure::check(TextFiles::createEmpty(*path), *path)) {
             Unload();
             return;
         }
@@ -273,10 +266,8 @@ void Form10::Command1_Click()
         return;
     // The service part as the file holds it now: the setup window may have rewritten it meanwhile.
     QStringList current;
-    if (const FileResult read = TextFiles::readExisting(*path, current); !read.ok()) {
-        errorMessage(read);
+    if (!WriteFailure::check(TextFiles::readExisting(*path, current), *path))
         return;
-    }
     // A file removed while the window was open (its server was removed) is not made again.
     if (!TextFiles::exists(*path)) {
         message(kFileGone, platform::mb::Exclamation);
@@ -295,10 +286,8 @@ void Form10::Command1_Click()
         out << QString::fromLatin1(header) << multiLineText(box).split(kCrLf);
     out << QString::fromLatin1(kEndHeader);
 
-    if (const FileResult written = TextFiles::rewrite(*path, out); !written.ok()) {
-        errorMessage(written);
+    if (!WriteFailure::check(TextFiles::rewrite(*path, out), *path))
         return;
-    }
     Hide();
     Unload();
 }

@@ -5,6 +5,7 @@
 #include "common/ServerFilePath.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
+#include "common/WriteFailure.h"
 #include "console/Form1.h"
 #include "monitoring/Form3.h"
 #include "monitoring/ServerFile.h"
@@ -38,13 +39,6 @@ QString dataFile(const char* name)
 int message(const QString& text, int style)
 {
     return platform::platform().ui.msg->MsgBox(text, style, setuptext::Title);
-}
-
-void errorMessage(const FileResult& result)
-{
-    message(QStringLiteral(" Error  ") + QString::number(result.number) + QStringLiteral("  occured:   ") +
-                result.description,
-            platform::mb::Critical);
 }
 
 // The row of the list that is selected; -1 when none.
@@ -220,8 +214,13 @@ void Form2::Form_Load()
         List3->AddItem(name);
 
     const QString interval = dataFile(datafile::Interval);
-    if (!TextFiles::exists(interval))
-        TextFiles::rewrite(interval, {QStringLiteral("30")});
+    if (!TextFiles::exists(interval)) {
+        const FileResult made = TextFiles::rewrite(interval, {QStringLiteral("30")});
+        // During start-up (its scheduler not started yet) start-up makes the file too and reports the failure.
+        const Form1* main = DefaultInstance<Form1>::ifLoaded();
+        if (main && main->Timer5->Enabled())
+            WriteFailure::check(made, interval);
+    }
 
     platform::Platform& p = platform::platform();
     p.ui.events->DoEvents();
@@ -516,29 +515,22 @@ bool Form2::save(const QString& server)
 {
     const std::optional<QString> path = serverFilePath(server);
     if (!path) {
-        errorMessage(FileResult::failure(fileerror::PathFileAccess));
+        WriteFailure::report(FileResult::failure(fileerror::PathFileAccess), server);
         return false;
     }
     // The files as they stand: the server file keeps its properties part, Computers changes in this server only.
-    // Nothing is written when either cannot be read.
+    // Nothing is written when either cannot be read; a failed read is reported as a failed write is.
     QStringList old;
-    if (const FileResult read = TextFiles::readExisting(*path, old, TextFiles::LastLine::Kept); !read.ok()) {
-        errorMessage(read);
+    if (!WriteFailure::check(TextFiles::readExisting(*path, old, TextFiles::LastLine::Kept), *path))
         return false;
-    }
     const QString computers = dataFile(datafile::Computers);
     QStringList monitored;
-    if (const FileResult read = TextFiles::readExisting(computers, monitored, TextFiles::LastLine::Kept);
-        !read.ok()) {
-        errorMessage(read);
+    if (!WriteFailure::check(TextFiles::readExisting(computers, monitored, TextFiles::LastLine::Kept), computers))
         return false;
-    }
 
-    if (const FileResult written = TextFiles::rewrite(dataFile(datafile::Interval), {Label5->text()});
-        !written.ok()) {
-        errorMessage(written);
+    const QString interval = dataFile(datafile::Interval);
+    if (!WriteFailure::check(TextFiles::rewrite(interval, {Label5->text()}), interval))
         return false;
-    }
     globals().console.scaninterval = Label5->text();
 
     QStringList lines;
@@ -554,10 +546,8 @@ bool Form2::save(const QString& server)
     // A file without a properties part gets the template, as start-up would give it.
     const qsizetype marker = old.indexOf(QString::fromLatin1(ServerFile::PropertiesMarker));
     lines << (marker < 0 ? ServerFile::propertiesTemplate() : old.mid(marker));
-    if (const FileResult written = TextFiles::rewrite(*path, lines); !written.ok()) {
-        errorMessage(written);
+    if (!WriteFailure::check(TextFiles::rewrite(*path, lines), *path))
         return false;
-    }
 
     // This server once at most, in the place of its first line.
     const auto isServer = [&server](const QString& line) { return line.compare(server, Qt::CaseInsensitive) == 0; };
@@ -574,10 +564,8 @@ bool Form2::save(const QString& server)
                 monitored.removeAt(i);
         }
     }
-    if (const FileResult written = TextFiles::rewrite(computers, monitored); !written.ok()) {
-        errorMessage(written);
+    if (!WriteFailure::check(TextFiles::rewrite(computers, monitored), computers))
         return false;
-    }
     markMonitored(server, monitored, wasMonitored);
     return true;
 }

@@ -353,6 +353,19 @@ TEST_F(SetupWindowTest, OkStopsAtAFileErrorBeforeTheRecordsAreWritten)
     EXPECT_FALSE(fileExists("Computers"));
 }
 
+TEST_F(SetupWindowTest, LoadAfterStartUpReportsAnIntervalItCannotMake)
+{
+    startWithPane();
+    ASSERT_TRUE(Form2::get().Unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QFile::remove(filePath("Interval")));
+    ASSERT_TRUE(QDir(folder()).mkdir("Interval"));
+    tp().msg().expect(" Error  70  occured:   Permission denied", platform::mb::OK);
+    Form2::get();
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Critical);
+}
+
 struct UnreadableCase {
     const char* name;
     const char* folderInPlace; // a folder where this file is expected: no reading, even for root
