@@ -2,13 +2,16 @@
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#ifndef _WIN32
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace wl::app {
 
+#ifndef _WIN32
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
@@ -24,6 +27,7 @@ void onSignal(int signal)
 }
 
 } // namespace
+#endif
 
 void onSessionEnd(std::function<void()> handler)
 {
@@ -39,6 +43,7 @@ void onSessionEnd(std::function<void()> handler)
 
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [runOnce](QSessionManager&) { runOnce(); });
 
+#ifndef _WIN32
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qGuiApp);
@@ -53,6 +58,7 @@ void onSessionEnd(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+#endif
 }
 
 } // namespace wl::app

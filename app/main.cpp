@@ -12,7 +12,9 @@ int main(int argc, char* argv[])
     // The program lives in the tray: it ends only through its own ways out.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    wl::platform::DesktopPlatform platform(wl::DataFolder::programFolder());
+    // On Windows the real system services run unless the simulated network is asked for.
+    const bool simulated = QApplication::arguments().contains(QStringLiteral("--simulated-network"));
+    wl::platform::DesktopPlatform platform(wl::DataFolder::programFolder(), simulated);
     platform.install();
     platform.reportLoadError();
 

@@ -87,8 +87,13 @@ double val(const QString& text)
             number += exponent;
     }
     // The C locale: the decimal point is '.' whatever the user's locale.
+#ifdef _WIN32
+    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
+    return _strtod_l(number.c_str(), nullptr, cLocale);
+#else
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtod_l(number.c_str(), nullptr, cLocale);
+#endif
 }
 
 QString trimBlanks(const QString& text)

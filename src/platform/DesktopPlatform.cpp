@@ -1,16 +1,20 @@
 #include "platform/DesktopPlatform.h"
 
+#ifdef _WIN32
+#include "platform/win32/Win32Services.h"
+#else
 #include "platform/linux/LinuxIcmpEcho.h"
 #include "platform/linux/LinuxShell.h"
-#include "platform/linux/LinuxSingleInstance.h"
 #include "platform/linux/LinuxSound.h"
+#include "platform/linux/SystemClock.h"
+#endif
+#include "platform/linux/LinuxSingleInstance.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtEventPump.h"
 #include "platform/linux/QtMessageBoxes.h"
 #include "platform/linux/QtTcpClient.h"
 #include "platform/linux/QtTimerService.h"
 #include "platform/linux/QtTrayIcon.h"
-#include "platform/linux/SystemClock.h"
 #include "platform/sim/DemoNetwork.h"
 #include "platform/sim/NetworkFile.h"
 #include "platform/sim/SimulatedPlatform.h"
@@ -23,12 +27,18 @@
 namespace wl::platform {
 
 struct DesktopPlatform::Parts {
+#ifdef _WIN32
+    Win32SystemServices real;
+    Win32Clock& clock = real.clock;
+    Win32IcmpEcho& icmp = real.icmp;
+#else
     SystemClock clock;
     LinuxIcmpEcho icmp;
     LinuxShell shell;
     LinuxSound sound;
+#endif
     LinuxSingleInstance instance;
-    std::unique_ptr<SimulatedPlatform> network;
+    std::unique_ptr<SimulatedPlatform> network; // null: the real network
     QtMessageBoxes msg;
     QtDialogs dialogs;
     QtTrayIcon tray;
@@ -57,10 +67,11 @@ NetworkDescription networkFor(const QString& folder, QString& loadError)
 
 } // namespace
 
-DesktopPlatform::DesktopPlatform(const QString& folder) : m_parts(std::make_unique<Parts>())
+DesktopPlatform::DesktopPlatform(const QString& folder, bool simulated) : m_parts(std::make_unique<Parts>())
 {
-    m_parts->network = std::make_unique<SimulatedPlatform>(networkFor(folder, m_loadError), m_parts->clock,
-                                                           &m_parts->icmp);
+    if (simulated || !hasRealNetwork())
+        m_parts->network = std::make_unique<SimulatedPlatform>(networkFor(folder, m_loadError), m_parts->clock,
+                                                               &m_parts->icmp);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
@@ -68,10 +79,15 @@ DesktopPlatform::~DesktopPlatform() = default;
 void DesktopPlatform::install()
 {
     Platform p;
-    m_parts->network->fill(p.sys);
+#ifdef _WIN32
+    m_parts->real.fill(p.sys);
+#else
     p.sys.clock = &m_parts->clock;
     p.sys.shell = &m_parts->shell;
     p.sys.sound = &m_parts->sound;
+#endif
+    if (m_parts->network)
+        m_parts->network->fill(p.sys);
     p.sys.instance = &m_parts->instance;
     p.ui.msg = &m_parts->msg;
     p.ui.dialogs = &m_parts->dialogs;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The platform the program runs with on this machine: the simulated Windows network described by
-// SimulatedNetwork.json in the program's folder, over the real parts of Linux (ICMP for names outside the
-// network, the shell, sound, the single-instance rule, the clock) and the Qt window-side services.
+// The platform the program runs with on this machine: on Windows its real system services, or on request
+// (and always on Linux) the simulated Windows network described by SimulatedNetwork.json in the program's
+// folder, over the real parts of the machine (ICMP for names outside the network, the shell, sound, the
+// single-instance rule, the clock); the Qt window-side services either way.
 
 #include "platform/Platform.h"
 
@@ -13,8 +14,19 @@ namespace wl::platform {
 
 class DesktopPlatform final {
 public:
-    // folder: the program's folder. A missing network file is written there with the demo network first.
-    explicit DesktopPlatform(const QString& folder);
+    // Whether this build has a real Windows network to run on.
+    static constexpr bool hasRealNetwork()
+    {
+#ifdef _WIN32
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    // folder: the program's folder. The simulated network runs when asked for or when the build has no real
+    // one; a missing network file is then written to the folder with the demo network first.
+    explicit DesktopPlatform(const QString& folder, bool simulated = true);
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <vector>
 
 namespace wl::test {
@@ -72,6 +74,16 @@ private:
     std::unique_ptr<platform::PlatformScope> m_platform;
 };
 
+#ifdef _WIN32
+// Windows has no limit on the size of the files one process writes: the tests that need one skip there.
+inline constexpr bool HasFileSizeLimit = false;
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(unsigned long long) {}
+};
+#else
+inline constexpr bool HasFileSizeLimit = true;
+
 // Limits the size of files this process may write, so that a write fails part-way even for root.
 class FileSizeLimit final {
 public:
@@ -95,5 +107,6 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+#endif
 
 } // namespace wl::test

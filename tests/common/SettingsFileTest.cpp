@@ -172,6 +172,8 @@ TEST_F(SettingsFileTest, WritingTwiceAndReadingBackGiveTheSameFile)
 
 TEST_F(SettingsFileTest, WriteFailureShowsTheErrorBoxAndKeepsTheOldFile)
 {
+    if (!wl::test::HasFileSizeLimit)
+        GTEST_SKIP() << "no file size limit on this system";
     put("Settings", fullFile());
     globals().settings.autoexportpath = QString(200, u'x');
     {

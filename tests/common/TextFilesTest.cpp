@@ -25,6 +25,8 @@ TEST_F(TextFilesTest, RewriteEndsEveryLineWithCrLfAndKeepsAnsiBytes)
 
 TEST_F(TextFilesTest, FailedRewriteLeavesTheOldFileAndNoTemporary)
 {
+    if (!wl::test::HasFileSizeLimit)
+        GTEST_SKIP() << "no file size limit on this system";
     const QByteArray old = "old line 1\r\nold line 2\r\n";
     put("f", old);
     const QStringList many(50, QStringLiteral("a line of new content"));
@@ -71,6 +73,8 @@ TEST_F(TextFilesTest, AppendAddsOneLineToAnExistingFile)
 
 TEST_F(TextFilesTest, AppendThatCannotBeWrittenWhollyFails)
 {
+    if (!wl::test::HasFileSizeLimit)
+        GTEST_SKIP() << "no file size limit on this system";
     put("log", QByteArray(60, 'x'));
     FileResult r;
     {

@@ -17,6 +17,7 @@ gtest_discover_tests(wardline_sim_conformance_test DISCOVERY_MODE PRE_TEST)
 # The simulated network's own rules, its test hooks and the demo network (standard C++ only).
 add_executable(wardline_sim_test
     sim/DemoNetworkTest.cpp
+    sim/SimArithmeticTest.cpp
     sim/FakeIcmpEcho.h
     sim/SimIcmpEchoTest.cpp
     sim/SimServiceControlManagerTest.cpp

@@ -7,13 +7,24 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace wl::platform {
 
 namespace {
 const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
 constexpr int ConnectWaitMs = 1000;
+
+QByteArray userIdentity()
+{
+#ifdef _WIN32
+    return qEnvironmentVariable("USERDOMAIN").toUtf8() + '\\' + qEnvironmentVariable("USERNAME").toUtf8();
+#else
+    return QByteArray::number(static_cast<qulonglong>(::getuid()));
+#endif
+}
 } // namespace
 
 LinuxSingleInstance::LinuxSingleInstance(QString key) : m_key(std::move(key)) {}
@@ -27,7 +38,7 @@ LinuxSingleInstance::~LinuxSingleInstance()
 QString LinuxSingleInstance::defaultKey()
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-    const QByteArray identity = folder.toUtf8() + '\n' + QByteArray::number(static_cast<qulonglong>(::getuid()));
+    const QByteArray identity = folder.toUtf8() + '\n' + userIdentity();
     return QStringLiteral("wardline-") +
            QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(24));
 }

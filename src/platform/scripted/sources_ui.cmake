@@ -1,7 +1,9 @@
 # Scripted test platform, window-side parts. They fail the running test on an unexpected box, dialog or
 # menu, so they need GoogleTest and exist only in builds with tests.
 if(WARDLINE_BUILD_TESTS)
-    find_package(GTest REQUIRED)
+    if(NOT TARGET GTest::gtest)
+        find_package(GTest REQUIRED)
+    endif()
     # A library of its own: the program never links the scripted services.
     add_library(wardline_test_platform STATIC
         scripted/FakeTimerService.cpp

@@ -2,7 +2,11 @@
 #include "console/Form1.h"
 #include "console/Module4.h"
 #include "platform/Win32Types.h"
+#ifdef _WIN32
+#include "platform/win32/Win32Services.h"
+#else
 #include "platform/linux/LinuxIcmpEcho.h"
+#endif
 #include "platform/scripted/TestPlatform.h"
 #include "platform/sim/SimulatedPlatform.h"
 
@@ -249,7 +253,11 @@ TEST_F(PingServerTest, FailedCleanupIsReportedAfterTheResultIsSet)
 class LoopbackPingTest : public PingServerTest {
 protected:
     LoopbackPingTest() : PingServerTest(&m_real) {}
+#ifdef _WIN32
+    platform::Win32IcmpEcho m_real;
+#else
     platform::LinuxIcmpEcho m_real;
+#endif
 };
 
 TEST_F(LoopbackPingTest, LoopbackAnswersForReal)

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QMap>
 #include <cstring>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace wl::test {
 namespace {
@@ -163,6 +165,7 @@ void makeUnreadable(const QString& path, Unreadable kind)
         ASSERT_TRUE(QDir().mkdir(path));
         return;
     }
+#ifndef _WIN32
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -172,6 +175,7 @@ void makeUnreadable(const QString& path, Unreadable kind)
     std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ::close(fd);
+#endif
 }
 
 enum class Writer { ExitButton, CloseBox, SessionEnd, AddServer, Browse };
@@ -190,6 +194,10 @@ class UnreadableComputerlistTest : public WaysOutTest, public ::testing::WithPar
 TEST_P(UnreadableComputerlistTest, NoWriterReplacesIt)
 {
     const UnreadableCase& c = GetParam();
+#ifdef _WIN32
+    if (c.kind == Unreadable::Socket)
+        GTEST_SKIP() << "Windows has no sockets in the file system";
+#endif
     makeUnreadable(filePath("Computerlist"), c.kind);
     writeFile("Computers", lines({"SRV-FILE01"}));
     Form1& f = startProgram();

@@ -3,7 +3,8 @@
 // A system under the conformance suite: its system services, the world it offers (which computers and
 // services exist for each scenario) and what it can show beyond the interfaces. The suite uses nothing else,
 // so that any implementation of the interfaces (the simulated network, a real Win32 build) can be bound to it
-// by defining makeConformanceTarget().
+// by defining makeConformanceTarget(). The suite asserts only what the Windows calls are documented to do;
+// an implementation's own arithmetic (record sizes, pending times) belongs to that implementation's tests.
 
 #include "platform/SystemServices.h"
 
@@ -29,7 +30,7 @@ struct ConformanceWorld {
     // Services of server.
     std::size_t serviceCount = 0;                      // all of them
     std::size_t activeServiceCount = 0;                // those not stopped
-    std::string runningService;                        // running, nothing depends on it
+    std::string runningService;                        // running, nothing depends on it; stop is pending a while
     std::string stoppedService;                        // stopped, can be started, nothing depends on it
     std::string blockedService;                        // running, with running dependents
     std::vector<std::string> blockedServiceDependents; // all its dependents, in the order they are listed
@@ -70,6 +71,8 @@ public:
     // What reached the recipients, when the target can show it.
     virtual std::optional<std::vector<ObservedNetMessage>> sentNetMessages() { return std::nullopt; }
     virtual std::optional<std::vector<ObservedMail>> sentMails() { return std::nullopt; }
+    // Why the target cannot run the test "Suite.Name" (as GoogleTest names it); nullopt when it can.
+    virtual std::optional<std::string> skipReason(const std::string& test) const { return std::nullopt; }
 };
 
 // A fresh target for each test, defined by the binding.

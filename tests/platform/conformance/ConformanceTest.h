@@ -18,6 +18,9 @@ protected:
     {
         m_target = makeConformanceTarget();
         m_sys = m_target->services();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        if (const auto reason = m_target->skipReason(std::string(test->test_suite_name()) + "." + test->name()))
+            GTEST_SKIP() << *reason;
     }
 
     void TearDown() override
@@ -66,6 +69,18 @@ protected:
         platform::ServiceStatus status;
         EXPECT_EQ(m_sys.scm->QueryServiceStatus(service, status), 0u);
         return status.currentState;
+    }
+
+    // Lets time pass in steps of 100 ms until the service is in the state or withinMs have passed; the last
+    // state seen.
+    std::uint32_t waitForState(platform::ScHandle service, std::uint32_t state, std::int64_t withinMs = 10000)
+    {
+        std::uint32_t now = stateOf(service);
+        for (std::int64_t waited = 0; now != state && waited < withinMs; waited += 100) {
+            m_target->advanceMs(100);
+            now = stateOf(service);
+        }
+        return now;
     }
 
     // Closes a handle the test opened itself, before TearDown.

@@ -85,17 +85,21 @@ INSTANTIATE_TEST_SUITE_P(Targets, PingTableTest, testing::ValuesIn(pingCases),
 
 TEST_F(PingTest, DottedAddressIsItsOwnHostEntry)
 {
+    ASSERT_EQ(m_sys.icmp->WSAStartup(0x0101), 0);
     std::array<std::uint8_t, 4> address{};
-    ASSERT_TRUE(m_sys.icmp->gethostbyname("192.0.2.45", address));
+    EXPECT_TRUE(m_sys.icmp->gethostbyname("192.0.2.45", address));
     EXPECT_EQ(address, (std::array<std::uint8_t, 4>{192, 0, 2, 45}));
-    ASSERT_TRUE(m_sys.icmp->gethostbyname(world().server, address));
+    EXPECT_TRUE(m_sys.icmp->gethostbyname(world().server, address));
     EXPECT_EQ(dotted(address), world().serverAddress);
+    EXPECT_EQ(m_sys.icmp->WSACleanup(), 0);
 }
 
 TEST_F(PingTest, UnknownNameHasNoHostEntry)
 {
+    ASSERT_EQ(m_sys.icmp->WSAStartup(0x0101), 0);
     std::array<std::uint8_t, 4> address{};
     EXPECT_FALSE(m_sys.icmp->gethostbyname(world().unknownServer, address));
+    EXPECT_EQ(m_sys.icmp->WSACleanup(), 0);
 }
 
 struct AddressCase {

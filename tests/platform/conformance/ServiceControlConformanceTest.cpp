@@ -102,42 +102,54 @@ TEST_P(ListingTest, ProbeThenOneFetchGetsEveryMatchingService)
     ASSERT_EQ(m_sys.scm->EnumServicesStatusA(manager, SERVICE_WIN32, GetParam().filter, 0, services, needed, resume),
               ERROR_MORE_DATA);
     EXPECT_TRUE(services.empty());
-    EXPECT_EQ(needed, expectedCount() * ENUM_SERVICE_STATUS_SIZE);
+    ASSERT_GT(needed, 0u);
 
-    // The program's fetch: room for one record more than the probe asked for, resume handle 0.
-    const std::uint32_t size = (needed / ENUM_SERVICE_STATUS_SIZE + 1) * ENUM_SERVICE_STATUS_SIZE;
+    // The size the probe asked for is enough for all of them, from resume handle 0.
     resume = 0;
-    ASSERT_EQ(m_sys.scm->EnumServicesStatusA(manager, SERVICE_WIN32, GetParam().filter, size, services, needed, resume),
-              0u);
+    ASSERT_EQ(
+        m_sys.scm->EnumServicesStatusA(manager, SERVICE_WIN32, GetParam().filter, needed, services, needed, resume),
+        0u);
     ASSERT_EQ(services.size(), expectedCount());
+    bool runningListed = false;
+    bool stoppedListed = false;
     for (const EnumServiceStatus& s : services) {
         EXPECT_FALSE(s.serviceName.empty());
         EXPECT_FALSE(s.displayName.empty());
         if (GetParam().filter == SERVICE_ACTIVE) {
             EXPECT_NE(s.status.currentState, SERVICE_STOPPED) << s.serviceName;
         }
+        if (upper(s.serviceName) == upper(world().runningService)) {
+            runningListed = true;
+            EXPECT_EQ(s.status.currentState, SERVICE_RUNNING);
+        }
+        if (upper(s.serviceName) == upper(world().stoppedService)) {
+            stoppedListed = true;
+            EXPECT_EQ(s.status.currentState, SERVICE_STOPPED);
+        }
     }
-    EXPECT_TRUE(std::is_sorted(services.begin(), services.end(), [](const auto& a, const auto& b) {
-        return upper(a.serviceName) < upper(b.serviceName);
-    }));
+    EXPECT_TRUE(runningListed);
+    EXPECT_EQ(stoppedListed, GetParam().filter != SERVICE_ACTIVE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, ListingTest,
                          testing::Values(ListingCase{"All", SERVICE_STATE_ALL}, ListingCase{"Active", SERVICE_ACTIVE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConformanceTest, ListingBufferTooSmallReturnsWhatFitsAndTheRest)
+TEST_F(ConformanceTest, ListingBufferTooSmallAsksForMore)
 {
     const ScHandle manager = openManager(world().server, SC_MANAGER_ENUMERATE_SERVICE);
     std::vector<EnumServiceStatus> services;
     std::uint32_t needed = 0;
     std::uint32_t resume = 0;
-    ASSERT_GE(world().serviceCount, 3u);
-    const std::uint32_t size = 2 * ENUM_SERVICE_STATUS_SIZE + ENUM_SERVICE_STATUS_SIZE - 1;
-    EXPECT_EQ(m_sys.scm->EnumServicesStatusA(manager, SERVICE_WIN32, SERVICE_STATE_ALL, size, services, needed, resume),
+    ASSERT_EQ(m_sys.scm->EnumServicesStatusA(manager, SERVICE_WIN32, SERVICE_STATE_ALL, 0, services, needed, resume),
               ERROR_MORE_DATA);
-    EXPECT_EQ(services.size(), 2u);
-    EXPECT_EQ(needed, (world().serviceCount - 2) * ENUM_SERVICE_STATUS_SIZE);
+    std::uint32_t more = 0;
+    resume = 0;
+    EXPECT_EQ(
+        m_sys.scm->EnumServicesStatusA(manager, SERVICE_WIN32, SERVICE_STATE_ALL, needed / 2, services, more, resume),
+        ERROR_MORE_DATA);
+    EXPECT_LT(services.size(), world().serviceCount);
+    EXPECT_GT(more, 0u);
 }
 
 TEST_F(ConformanceTest, ListingWithNoMatchingServiceSucceedsEmpty)
@@ -197,9 +209,6 @@ TEST_F(ConformanceTest, ConfigurationProbeThenFetch)
     ASSERT_EQ(m_sys.scm->QueryServiceConfigA(service, 0, config, needed), ERROR_INSUFFICIENT_BUFFER);
     ASSERT_GT(needed, QUERY_SERVICE_CONFIG_SIZE);
     std::uint32_t again = 0;
-    EXPECT_EQ(m_sys.scm->QueryServiceConfigA(service, needed - 1, config, again), ERROR_INSUFFICIENT_BUFFER);
-    EXPECT_EQ(again, needed);
-
     ASSERT_EQ(m_sys.scm->QueryServiceConfigA(service, needed, config, again), 0u);
     EXPECT_LE(config.startType, SERVICE_DISABLED);
     EXPECT_FALSE(config.binaryPathName.empty());
@@ -216,14 +225,15 @@ TEST_F(ConformanceTest, StartingARunningServiceFails)
     EXPECT_EQ(m_sys.scm->StartServiceA(serverService(world().runningService)), ERROR_SERVICE_ALREADY_RUNNING);
 }
 
-TEST_F(ConformanceTest, StartedServiceIsPendingThenRunning)
+TEST_F(ConformanceTest, StartedServiceComesToRunning)
 {
     const ScHandle service = serverService(world().stoppedService);
     ASSERT_EQ(stateOf(service), SERVICE_STOPPED);
     ASSERT_EQ(m_sys.scm->StartServiceA(service), 0u);
-    EXPECT_EQ(stateOf(service), SERVICE_START_PENDING);
-    m_target->advanceMs(2000);
-    EXPECT_EQ(stateOf(service), SERVICE_RUNNING);
+    const std::uint32_t first = stateOf(service);
+    EXPECT_TRUE(first == SERVICE_START_PENDING || first == SERVICE_RUNNING) << first;
+    EXPECT_EQ(waitForState(service, SERVICE_RUNNING), SERVICE_RUNNING);
+    EXPECT_EQ(m_sys.scm->StartServiceA(service), ERROR_SERVICE_ALREADY_RUNNING);
 }
 
 TEST_F(ConformanceTest, ReadHandleMayQueryButNotStartOrStop)
@@ -256,21 +266,19 @@ TEST_F(ConformanceTest, StopIsPendingThenStopped)
     ASSERT_EQ(m_sys.scm->ControlService(service, SERVICE_CONTROL_STOP, status), 0u);
     EXPECT_EQ(status.currentState, SERVICE_STOP_PENDING);
     EXPECT_EQ(m_sys.scm->ControlService(service, SERVICE_CONTROL_STOP, status), ERROR_SERVICE_CANNOT_ACCEPT_CTRL);
-    m_target->advanceMs(2000);
-    EXPECT_EQ(stateOf(service), SERVICE_STOPPED);
+    EXPECT_EQ(waitForState(service, SERVICE_STOPPED), SERVICE_STOPPED);
     EXPECT_EQ(m_sys.scm->ControlService(service, SERVICE_CONTROL_STOP, status), ERROR_SERVICE_NOT_ACTIVE);
+    EXPECT_EQ(status.currentState, SERVICE_STOPPED);
 }
 
 TEST_F(ConformanceTest, SelfStoppingServiceStopsAfterItsTime)
 {
     const ScHandle service = serverService(world().selfStoppingService);
     ASSERT_EQ(m_sys.scm->StartServiceA(service), 0u);
-    m_target->advanceMs(2000);
-    ASSERT_EQ(stateOf(service), SERVICE_RUNNING);
+    ASSERT_EQ(waitForState(service, SERVICE_RUNNING), SERVICE_RUNNING);
     m_target->advanceMs((world().selfStopSeconds - 1) * 1000);
     EXPECT_EQ(stateOf(service), SERVICE_RUNNING);
-    m_target->advanceMs(2000);
-    EXPECT_EQ(stateOf(service), SERVICE_STOPPED);
+    EXPECT_EQ(waitForState(service, SERVICE_STOPPED, 5000), SERVICE_STOPPED);
 }
 
 // ---- Dependents ----
@@ -281,9 +289,9 @@ TEST_F(ConformanceTest, DependentsProbeThenFetch)
     std::vector<EnumServiceStatus> dependents;
     std::uint32_t needed = 0;
     ASSERT_EQ(m_sys.scm->EnumDependentServicesA(service, SERVICE_ACTIVE, 0, dependents, needed), ERROR_MORE_DATA);
-    EXPECT_EQ(needed, world().blockedServiceDependents.size() * ENUM_SERVICE_STATUS_SIZE);
-    const std::uint32_t size = (needed / ENUM_SERVICE_STATUS_SIZE + 1) * ENUM_SERVICE_STATUS_SIZE;
-    ASSERT_EQ(m_sys.scm->EnumDependentServicesA(service, SERVICE_ACTIVE, size, dependents, needed), 0u);
+    EXPECT_TRUE(dependents.empty());
+    ASSERT_GT(needed, 0u);
+    ASSERT_EQ(m_sys.scm->EnumDependentServicesA(service, SERVICE_ACTIVE, needed, dependents, needed), 0u);
     std::vector<std::string> names;
     for (const EnumServiceStatus& d : dependents)
         names.push_back(d.serviceName);

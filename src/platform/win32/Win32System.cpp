@@ -1,0 +1,100 @@
+// The shell, sound, computer name and version, the clock, and the set of all system services.
+
+#include "platform/win32/Win32Services.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+namespace wl::platform {
+
+int Win32Shell::ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
+                              const std::string& directory, int showCommand)
+{
+    const HINSTANCE h =
+        ::ShellExecuteA(nullptr, verb.empty() ? nullptr : verb.c_str(), file.c_str(),
+                        parameters.empty() ? nullptr : parameters.c_str(),
+                        directory.empty() ? nullptr : directory.c_str(), showCommand);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(h));
+}
+
+CallResult Win32Sound::PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags)
+{
+    if (::PlaySoundA(name ? name->c_str() : nullptr, nullptr, flags))
+        return {};
+    return {false, GetLastError()};
+}
+
+bool Win32Sound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
+{
+    return ::Beep(frequencyHz, durationMs) != FALSE;
+}
+
+std::string Win32SystemInfo::GetComputerNameA()
+{
+    char buffer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof buffer;
+    if (!::GetComputerNameA(buffer, &size))
+        return {};
+    return std::string(buffer, size);
+}
+
+bool Win32SystemInfo::GetVersionExA(std::uint32_t recordSize, OsVersionInfo& info)
+{
+    // Room for the larger record; the call reads the size the caller set.
+    OSVERSIONINFOEXA record{};
+    if (recordSize > sizeof record)
+        return false;
+    record.dwOSVersionInfoSize = recordSize;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&record)))
+        return false;
+#pragma GCC diagnostic pop
+    info.majorVersion = record.dwMajorVersion;
+    info.minorVersion = record.dwMinorVersion;
+    info.buildNumber = record.dwBuildNumber;
+    info.platformId = record.dwPlatformId;
+    info.csdVersion.assign(record.szCSDVersion, strnlen(record.szCSDVersion, sizeof record.szCSDVersion));
+    return true;
+}
+
+std::int64_t Win32Clock::monotonicMs()
+{
+    return static_cast<std::int64_t>(::GetTickCount64());
+}
+
+std::int64_t Win32Clock::localNowMs()
+{
+    // The local calendar fields counted as if they were UTC: milliseconds since 1970-01-01 00:00 local.
+    SYSTEMTIME local{};
+    ::GetLocalTime(&local);
+    FILETIME asIfUtc{};
+    if (!::SystemTimeToFileTime(&local, &asIfUtc))
+        return 0;
+    const std::int64_t ticks = (static_cast<std::int64_t>(asIfUtc.dwHighDateTime) << 32) | asIfUtc.dwLowDateTime;
+    constexpr std::int64_t TicksPerMs = 10000;
+    constexpr std::int64_t From1601To1970Ms = 11644473600000LL;
+    return ticks / TicksPerMs - From1601To1970Ms;
+}
+
+void Win32Clock::Sleep(std::uint32_t milliseconds)
+{
+    ::Sleep(milliseconds);
+}
+
+void Win32SystemServices::fill(SystemServices& services)
+{
+    services.scm = &scm;
+    services.icmp = &icmp;
+    services.net = &net;
+    services.browser = &browser;
+    services.messenger = &messenger;
+    services.mapi = &mapi;
+    services.shell = &shell;
+    services.sound = &sound;
+    services.system = &system;
+    services.clock = &clock;
+}
+
+} // namespace wl::platform

@@ -1,0 +1,28 @@
+# The conformance suite bound to the Win32 implementation, against this computer's service control manager
+# and the test services it creates from the test service program. One serial entry: the tests share the
+# services.
+add_executable(wardline_test_service win32/TestService.cpp)
+target_link_options(wardline_test_service PRIVATE -static)
+
+add_executable(wardline_win32_conformance_test
+    conformance/ConformanceTarget.h
+    conformance/ConformanceTest.h
+    conformance/MessagingConformanceTest.cpp
+    conformance/NetworkConformanceTest.cpp
+    conformance/ServiceControlConformanceTest.cpp
+    win32/TestServices.cpp
+    win32/TestServices.h
+    win32/Win32ConformanceTarget.cpp
+    win32/Win32ServicesTest.cpp
+)
+target_link_libraries(wardline_win32_conformance_test PRIVATE wardline_platform_core GTest::gtest_main ws2_32)
+target_compile_definitions(wardline_win32_conformance_test PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+add_dependencies(wardline_win32_conformance_test wardline_test_service)
+add_test(NAME wardline_win32_conformance_test COMMAND wardline_win32_conformance_test)
+set_tests_properties(wardline_win32_conformance_test PROPERTIES RUN_SERIAL ON TIMEOUT 300)
+
+# Creates and deletes the test services for the program's run under Wine.
+add_executable(wardline_test_services win32/TestServices.cpp win32/TestServices.h win32/TestServicesTool.cpp)
+target_compile_definitions(wardline_test_services PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(wardline_test_services PRIVATE -static)
+add_dependencies(wardline_test_services wardline_test_service)
