@@ -2,14 +2,12 @@
 // to the main window.
 
 #include "AlertsFixture.h"
+#include "support/InputEvents.h"
 
 #include "alerts/Form4.h"
 #include "common/Val.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
 
 namespace wl::testing {
@@ -392,22 +390,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, HandOffTest,
                                            HandOff{"KeyNotOnTheServer", "SRV-FILE01", "Gone", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Events sent to a widget as the window system would send them.
-void mouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void key(QWidget* target, Qt::Key code)
-{
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
 TEST_F(Form4Test, RowsChosenWithTheMouseOrTheKeysHandOverAndAMissingKeyLeavesTheServiceBox)
 {
     Form1& main = startWithServers();
@@ -427,8 +409,8 @@ TEST_F(Form4Test, RowsChosenWithTheMouseOrTheKeysHandOverAndAMissingKeyLeavesThe
 
     // The second row chosen with the keys, then "Goto service..." from the right-click menu on it.
     f.ListView1->setFocus();
-    key(f.ListView1, Qt::Key_Home);
-    key(f.ListView1, Qt::Key_Down);
+    pressKey(f.ListView1, Qt::Key_Home);
+    pressKey(f.ListView1, Qt::Key_Down);
     ASSERT_EQ(f.ListView1->selectedIndex(), 2);
     tp().dialogs().queuePopup(QString("Goto service..."));
     mouse(rows, QEvent::MouseButtonPress, rowCentre(1), Qt::RightButton);

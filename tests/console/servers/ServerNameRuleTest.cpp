@@ -3,14 +3,12 @@
 // they are, and a refused name gets "Invalid Servername !".
 
 #include "ServersFixture.h"
+#include "support/InputEvents.h"
 
 #include "monitoring/Form10.h"
 #include "monitoring/Form2.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -113,32 +111,6 @@ TEST_F(ServerNameRuleTest, StartUpRefusesAServerWhoseFileIsNoTextFileAndLeavesTh
     EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\tmonitored\r\n") << "made from the accepted servers";
     EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
     EXPECT_TRUE(readFile("SRV-FILE01").contains("[Properties:]")) << "a text file is normalised as before";
-}
-
-void click(QWidget* target)
-{
-    const QPointF at = QRectF(target->rect()).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
-}
-
-void type(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-    }
-}
-
-void pressKey(QWidget* target, Qt::Key code)
-{
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
 }
 
 TEST_F(ServerNameRuleTest, TypedNamesAreCheckedAsTheyWillBeStored)
