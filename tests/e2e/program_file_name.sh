@@ -47,6 +47,10 @@ unset QT_QPA_PLATFORM
 
 fail() {
     echo "FAIL: $*"
+    echo "--- windows"
+    for w in $(xdotool search --pid "${pid:-0}" --onlyvisible --name . 2>/dev/null || true); do
+        echo "$w [$(xdotool getwindowname "$w" 2>/dev/null)]"
+    done
     [ "$(sha256sum wardline 2>/dev/null)" = "$before" ] || echo "FAIL: the program file is no longer as it was"
     echo "--- output"
     cat program.out 2>/dev/null || true
@@ -61,10 +65,10 @@ shown() {
     done
     return 0
 }
-# The same, waiting up to 10 s for it.
+# The same, waiting up to $2 tenths of a second (10 s) for it.
 window() {
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq "${2:-100}"); do
         id=$(shown "$1")
         [ -n "$id" ] && break
         sleep 0.1
@@ -92,17 +96,27 @@ answer_box() {
     done
     fail "the message box stayed ($1)"
 }
-# Presses a main-window button by its mnemonic: a mnemonic shared with a menu only gives the button the focus,
-# which the space bar then presses.
+# Presses a main-window button by its mnemonic until the window titled $2 shows (or, for "ended", the program
+# ends). A mnemonic shared with a menu or another button only gives the button the focus, which the space bar
+# then presses; should the key have opened the menu instead, Escape closes it before the next try.
 press() {
     local main
-    main=$(window ' Wardline  Version 3.0     ')
-    [ -n "$main" ] || fail "no main window"
-    xdotool windowactivate --sync "$main"
-    sleep 0.3
-    xdotool key "alt+$1"
-    sleep 0.3
-    xdotool key space
+    for _ in 1 2 3 4; do
+        main=$(window ' Wardline  Version 3.0     ')
+        [ -n "$main" ] || fail "no main window"
+        xdotool windowactivate --sync "$main" 2>/dev/null || true
+        sleep 0.3
+        xdotool key "alt+$1"
+        sleep 0.3
+        xdotool key space
+        if [ "$2" = ended ]; then
+            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+        else
+            [ -n "$(window "$2" 30)" ] && return 0
+        fi
+        xdotool key Escape
+    done
+    fail "alt+$1 did not bring $2"
 }
 start() {
     ./wardline >>program.out 2>&1 &
@@ -118,10 +132,10 @@ start() {
 start
 [ "$(sha256sum wardline)" = "$before" ] || fail "start-up changed the program file"
 
-press l
+press l Wardline
 answer_box "&Local "
 
-press a
+press a 'Add Server'
 add=$(window 'Add Server')
 [ -n "$add" ] || fail "no Add Server window"
 for typed in wardline WARDLINE.EXE; do
@@ -133,9 +147,7 @@ done
 xdotool windowactivate --sync "$add" key alt+c
 gone 'Add Server' || fail "Add Server stayed open"
 
-press e
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$pid" 2>/dev/null || fail "&Exit Program did not end the program"
+press e ended
 [ "$(sha256sum wardline)" = "$before" ] || fail "the program file changed"
 [ "$(cat Computerlist)" = "$(printf 'SRV-FILE01\tmonitored\r\n')" ] || fail "Computerlist: $(cat -A Computerlist)"
 
