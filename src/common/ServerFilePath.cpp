@@ -40,6 +40,19 @@ bool isProgramFileName(const QString& name)
     return same(name, program) || same(withoutExtension(name), withoutExtension(program));
 }
 
+// Windows files such a name under another name: a trailing dot or blank is dropped ("SETTINGS." is
+// Settings), and a device name, with or without an extension, is the device rather than a file.
+bool isAnotherNameOnWindows(const QString& name)
+{
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return true;
+    const QString base = name.section(u'.', 0, 0).toUpper();
+    if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL")
+        return true;
+    return base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) && base[3] >= u'1' &&
+           base[3] <= u'9';
+}
+
 } // namespace
 
 bool holdsControlCharacter(const QString& text)
@@ -61,7 +74,7 @@ bool isServerFileName(const QString& server)
     }
     if (fromAnsi(toAnsi(server)) != server)
         return false;
-    if (isOwnFileName(server) || isProgramFileName(server))
+    if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server))
         return false;
     return !TextFiles::holdsOtherThanText(DataFolder::path(server));
 }

@@ -83,12 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"AutoExport", "AUTOEXPORT.TXT"}, NameCase{"SimulatedNetwork", "simulatednetwork.json"},
                       NameCase{"Cyrillic", QString::fromUtf8("Сервер-1")},
                       NameCase{"DotlessI", QString::fromUtf8("SETTıNGS")},
-                      NameCase{"CarriageReturnLineFeed", "SRV\r\n[Properties:]"}, NameCase{"Escape", "SRV\x1b"}),
+                      NameCase{"CarriageReturnLineFeed", "SRV\r\n[Properties:]"}, NameCase{"Escape", "SRV\x1b"},
+                      NameCase{"TrailingDot", "SETTINGS."}, NameCase{"TrailingBlank", "SRV-FILE01 "},
+                      NameCase{"Console", "con"}, NameCase{"NulDevice", "NUL.txt"}, NameCase{"Printer", "LPT1"},
+                      NameCase{"SerialPort", "com9.log"}),
     [](const auto& info) { return std::string(info.param.test); });
 
 TEST_F(DataFolderTest, AcceptsOrdinaryServerNames)
 {
-    for (const char* name : {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer"})
+    for (const char* name :
+         {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer", "CONSOLE", "COM10", "LPT0", "NULL"})
         EXPECT_TRUE(serverFilePath(name).has_value()) << name;
     EXPECT_TRUE(isServerFileName(QString::fromLatin1("SÜD-SERVER"))) << "a name ANSI holds";
 }
