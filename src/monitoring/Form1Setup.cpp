@@ -45,8 +45,9 @@ bool openSetup(Form1& f, Listing listing)
         message(kSelectItem, platform::mb::Information);
         return false;
     }
-    // A server whose name cannot be a server's file has no configuration to set up.
-    if (!isServerFileName(f.ListView2->text(item))) {
+    // A server whose name cannot be a server's file has no configuration to set up. The window works on the
+    // name as the current-server box holds it, in upper case.
+    if (!isServerFileName(f.ListView2->text(item).toUpper())) {
         message(kInvalidName, platform::mb::Information);
         return false;
     }
