@@ -1,7 +1,6 @@
 #include "console/Dialog1.h"
 
 #include "common/Globals.h"
-#include "common/ServerFilePath.h"
 #include "console/Form1.h"
 #include "platform/Platform.h"
 
@@ -12,7 +11,6 @@ namespace wl {
 
 namespace {
 const QString kTitle = QStringLiteral("Wardline");
-const QString kInvalidName = QStringLiteral("Invalid Servername !");
 const QString kAlreadyListed = QStringLiteral("Item already exists !");
 } // namespace
 
@@ -76,11 +74,9 @@ void Dialog1::OKButton_Click()
     // Taken as typed and stored in upper case: the name as stored must be able to be a server's file.
     const QString name = Text1->Text();
     const QString upper = name.toUpper();
-    if (!isServerFileName(upper)) {
-        msg.MsgBox(kInvalidName, platform::mb::Information, kTitle);
-        return;
-    }
     Form1& main = Form1::get();
+    if (!main.acceptservername(upper))
+        return;
     if (main.ListView2->findItem(upper) != 0) {
         msg.MsgBox(kAlreadyListed, platform::mb::Information, kTitle);
         return;

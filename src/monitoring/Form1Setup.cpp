@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kNoServers[] = "No servers listet, please add servers to be monitored";
 constexpr char kSelectItem[] = "Please select an Item ";
-constexpr char kInvalidName[] = "Invalid Servername !";
 constexpr char kServicesCaption[] = "Services on Server :";
 constexpr char kMonitorCaption[] = "Monitor Services on Computer: ";
 
@@ -47,10 +46,8 @@ bool openSetup(Form1& f, Listing listing)
     }
     // A server whose name cannot be a server's file has no configuration to set up. The window works on the
     // name as the current-server box holds it, in upper case.
-    if (!isServerFileName(f.ListView2->text(item).toUpper())) {
-        message(kInvalidName, platform::mb::Information);
+    if (!f.acceptservername(f.ListView2->text(item).toUpper()))
         return false;
-    }
     c.selecteditemtext = f.ListView2->text(item);
     f.Text1->setText(c.selecteditemtext);
     f.List2->Clear();
