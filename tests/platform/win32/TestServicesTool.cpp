@@ -1,13 +1,60 @@
-// wardline_test_services install | remove: the test services for a run of the program.
+// The test services for a run of the program:
+//   wardline_test_services install | remove
+//   wardline_test_services name                       prints the computer's name
+//   wardline_test_services start NAME                 starts a service
+//   wardline_test_services wait NAME running|stopped  waits up to 20 s for the state
 
 #include "TestServices.h"
+
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+int startService(const char* name)
+{
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? OpenServiceA(manager, name, SERVICE_START) : nullptr;
+    const bool started = service && StartServiceA(service, 0, nullptr);
+    const DWORD error = started ? 0 : GetLastError();
+    if (service)
+        CloseServiceHandle(service);
+    if (manager)
+        CloseServiceHandle(manager);
+    if (error)
+        std::fprintf(stderr, "starting %s: error %lu\n", name, error);
+    return error ? 1 : 0;
+}
+
+int waitFor(const char* name, const char* stateName)
+{
+    const DWORD wanted = std::strcmp(stateName, "running") == 0 ? SERVICE_RUNNING : SERVICE_STOPPED;
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? OpenServiceA(manager, name, SERVICE_QUERY_STATUS) : nullptr;
+    bool reached = false;
+    for (int i = 0; service && i < 200 && !reached; ++i) {
+        SERVICE_STATUS status{};
+        reached = QueryServiceStatus(service, &status) && status.dwCurrentState == wanted;
+        if (!reached)
+            Sleep(100);
+    }
+    if (service)
+        CloseServiceHandle(service);
+    if (manager)
+        CloseServiceHandle(manager);
+    if (!reached)
+        std::fprintf(stderr, "%s did not come to %s\n", name, stateName);
+    return reached ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "install") == 0) {
+    const auto is = [&](const char* command, int count) { return argc == count && std::strcmp(argv[1], command) == 0; };
+    if (is("install", 2)) {
         const std::string error = wl::test::installTestServices(wl::test::testServiceProgram());
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -15,10 +62,21 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "remove") == 0) {
+    if (is("remove", 2)) {
         wl::test::removeTestServices();
         return 0;
     }
-    std::fprintf(stderr, "usage: wardline_test_services install|remove\n");
+    if (is("name", 2)) {
+        char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+        DWORD size = sizeof name;
+        GetComputerNameA(name, &size);
+        std::printf("%s\n", name);
+        return 0;
+    }
+    if (is("start", 3))
+        return startService(argv[2]);
+    if (is("wait", 4))
+        return waitFor(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: wardline_test_services install|remove|name|start NAME|wait NAME STATE\n");
     return 2;
 }

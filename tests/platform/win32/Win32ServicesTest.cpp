@@ -39,8 +39,9 @@ TEST(Win32ClockTest, LocalTimeIsTodayAndMonotonicTimeMoves)
 {
     platform::Win32Clock clock;
     const std::int64_t start = clock.monotonicMs();
-    clock.Sleep(50);
-    EXPECT_GE(clock.monotonicMs() - start, 40);
+    clock.Sleep(100);
+    // The tick counts in steps of up to 16 ms.
+    EXPECT_GE(clock.monotonicMs() - start, 80);
     // Somewhere between 2020 and 2100, in milliseconds since 1970.
     EXPECT_GT(clock.localNowMs(), 1577836800000LL);
     EXPECT_LT(clock.localNowMs(), 4102444800000LL);

@@ -1,0 +1,5 @@
+# The Windows program under Wine, on the real Win32 platform, against Wine's service control manager and
+# the test services.
+add_test(NAME ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestarted
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_program_run.sh $<TARGET_FILE_DIR:wardline>)
+set_tests_properties(ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestarted PROPERTIES TIMEOUT 180 RUN_SERIAL ON)
