@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -178,6 +179,19 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
             Text2_MouseMove();
     }
     return Form::eventFilter(watched, event);
+}
+
+void Form3::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* button = focused ? focused : Command4->isDefault() ? Command4 : nullptr;
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    Form::keyPressEvent(event);
 }
 
 void Form3::Form_Load()

@@ -77,6 +77,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter presses the button that has the focus, else the default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildWindow();

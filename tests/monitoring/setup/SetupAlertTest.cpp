@@ -151,6 +151,30 @@ TEST_P(AddActionTest, AddsTheComposedRowOrRefuses)
 INSTANTIATE_TEST_SUITE_P(Rows, AddActionTest, ::testing::ValuesIn(AddCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SetupAlertTest, EnterAddsTheRowUnlessAnotherButtonHasTheFocus)
+{
+    Form3& a = alert();
+    a.Show();
+    a.Combo1->setFocus();
+    press(a.Combo1, Qt::Key_Return);
+    EXPECT_EQ(rows(a.List1), QStringList{"Alert"});
+
+    a.Combo1->setListIndex(PlaySound);
+    a.Text2->setText("a.wav");
+    a.Text2->setFocus();
+    press(a.Text2, Qt::Key_Enter);
+    EXPECT_EQ(rows(a.List1), (QStringList{"Alert", "Play Sound: a.wav"}));
+
+    // A focused button is the one Enter presses.
+    click(a.List1, 1);
+    a.Command6->setFocus();
+    press(a.Command6, Qt::Key_Return);
+    EXPECT_EQ(rows(a.List1), (QStringList{"Play Sound: a.wav", "Alert"}));
+    a.Command2->setFocus();
+    press(a.Command2, Qt::Key_Return);
+    EXPECT_FALSE(a.isVisible());
+}
+
 TEST_F(SetupAlertTest, EmailWithoutMailSettingsOpensTheOptionsWindow)
 {
     Form3& a = alert();

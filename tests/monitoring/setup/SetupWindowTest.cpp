@@ -309,6 +309,21 @@ TEST_F(SetupWindowTest, OkWritesTheServerShownEvenAfterAnotherIsChosen)
     EXPECT_FALSE(fileExists("SRV-B"));
 }
 
+TEST_F(SetupWindowTest, ServerRemovedWhileOpenComesBackWithOk)
+{
+    Form1& f = startWithPane({"SRV-A", "SRV-B", "SRV-DOWN"}, {"SRV-A", "SRV-B"});
+    writeFile("SRV-A", lines(QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines()));
+    Form2& s = openFor("SRV-A");
+    tp().msg().expectMatching([](const QString&) { return true; }, "remove question", platform::mb::OK);
+    f.Command14_Click();
+    ASSERT_FALSE(fileExists("SRV-A"));
+    ASSERT_EQ(fileLines("Computers"), QStringList{"SRV-B"});
+
+    mouseOn(s.Command3);
+    EXPECT_EQ(fileLines("SRV-A"), QStringList{"Spooler Service;Spooler;Alert;;;;;"} + templateLines());
+    EXPECT_EQ(fileLines("Computers"), (QStringList{"SRV-B", "SRV-A"}));
+}
+
 TEST_F(SetupWindowTest, ComputersKeepsServersMissingFromAHalfFilledList)
 {
     startWithPane({"SRV-A", "SRV-B", "SRV-DOWN"}, {"SRV-B", "SRV-DOWN"});
