@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's files hold ANSI text. Each byte is carried as the one character U+0000..U+00FF, so that
-// bytes read come back out unchanged; a character beyond U+00FF has no byte and is written as '?'.
+// The program's texts are ANSI (Windows-1252, platform/AnsiCodePage.h): its files and every text it hands to
+// or takes from the platform's calls are ANSI bytes, held in memory as the characters they stand for. Any
+// bytes read come back out unchanged; a character ANSI cannot hold has no byte and is written as '?'.
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "console/Form1.h"
 
 #include "alerts/Dialog.h"
+#include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
@@ -45,8 +46,8 @@ Form1::ForegroundSample desktopSample(const QMenu& trayMenu)
 // Opens a file with the shell's default program; a failure is shown with its text.
 void openDocument(const QString& path, QString (*errorText)(int))
 {
-    const int result = platform::platform().sys.shell->ShellExecuteA(kOpenVerb, path.toLocal8Bit().toStdString(), "",
-                                                                     "", win32::SW_SHOWNORMAL);
+    const int result = platform::platform().sys.shell->ShellExecuteA(kOpenVerb, toAnsi(path).toStdString(), "", "",
+                                                                     win32::SW_SHOWNORMAL);
     if (result <= kLastShellError)
         platform::platform().ui.msg->MsgBox(errorText(result), platform::mb::Critical, kTitle);
 }

@@ -1,5 +1,6 @@
 #include "console/Form5.h"
 
+#include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "monitoring/Form2.h"
 #include "platform/Platform.h"
@@ -53,8 +54,8 @@ void Form5::openLink(const QString& link)
 {
     // The links' owner window is the setup window, loaded for it if it is not yet.
     Form2::get();
-    platform::platform().sys.shell->ShellExecuteA("Open", link.toLocal8Bit().toStdString(), "",
-                                                  DataFolder::programFolder().toLocal8Bit().toStdString(),
+    platform::platform().sys.shell->ShellExecuteA("Open", toAnsi(link).toStdString(), "",
+                                                  toAnsi(DataFolder::programFolder()).toStdString(),
                                                   win32::SW_SHOWNORMAL);
 }
 

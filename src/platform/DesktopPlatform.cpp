@@ -1,5 +1,6 @@
 #include "platform/DesktopPlatform.h"
 
+#include "platform/AnsiCodePage.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Services.h"
 #else
@@ -50,18 +51,21 @@ struct DesktopPlatform::Parts {
 
 namespace {
 
-NetworkDescription networkFor(const QString& folder, QString& loadError)
+NetworkDescription networkFor(const QString& folder, QString& fileError)
 {
-    const NetworkDescription demo = demoNetwork(QSysInfo::machineHostName().toUpper().toStdString());
+    const NetworkDescription demo =
+        demoNetwork(ansi::fromUtf16(QSysInfo::machineHostName().toUpper().toStdU16String()));
     const QString path = QDir(folder).filePath(NETWORK_FILE_NAME);
     if (!QFile::exists(path)) {
-        writeNetworkFile(path, demo);
+        QString writeError;
+        if (!writeNetworkFile(path, demo, &writeError))
+            fileError = writeError + "\n\nThe built-in demo network is used; the next start writes the file again.";
         return demo;
     }
     NetworkLoadResult loaded = loadNetworkFile(path);
     if (loaded.network)
         return *loaded.network;
-    loadError = loaded.error;
+    fileError = loaded.error + "\n\nThe built-in demo network is used; the file is left as it is.";
     return demo;
 }
 
@@ -70,7 +74,7 @@ NetworkDescription networkFor(const QString& folder, QString& loadError)
 DesktopPlatform::DesktopPlatform(const QString& folder, bool simulated) : m_parts(std::make_unique<Parts>())
 {
     if (simulated || !hasRealNetwork())
-        m_parts->network = std::make_unique<SimulatedPlatform>(networkFor(folder, m_loadError), m_parts->clock,
+        m_parts->network = std::make_unique<SimulatedPlatform>(networkFor(folder, m_networkFileError), m_parts->clock,
                                                                &m_parts->icmp);
 }
 
@@ -100,10 +104,9 @@ void DesktopPlatform::install()
 
 void DesktopPlatform::reportLoadError()
 {
-    if (m_loadError.isEmpty())
+    if (m_networkFileError.isEmpty())
         return;
-    m_parts->msg.MsgBox(m_loadError + "\n\nThe built-in demo network is used; the file is left as it is.",
-                        mb::Exclamation, "Wardline");
+    m_parts->msg.MsgBox(m_networkFileError, mb::Exclamation, "Wardline");
 }
 
 } // namespace wl::platform

@@ -25,7 +25,8 @@ public:
     }
 
     // folder: the program's folder. The simulated network runs when asked for or when the build has no real
-    // one; a missing network file is then written to the folder with the demo network first.
+    // one; a missing network file is then written to the folder with the demo network first, and a file
+    // that cannot be read or written leaves the demo network in force.
     explicit DesktopPlatform(const QString& folder, bool simulated = true);
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
@@ -33,13 +34,15 @@ public:
 
     // Installs the platform for the lifetime of this object.
     void install();
-    // After install(): a malformed network file is reported in a message box (the demo network runs).
+    // After install(): a network file that could not be read or written is reported in a message box.
     void reportLoadError();
+    // What reportLoadError() reports; empty when the file served.
+    const QString& networkFileError() const { return m_networkFileError; }
 
 private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
-    QString m_loadError;
+    QString m_networkFileError;
 };
 
 } // namespace wl::platform

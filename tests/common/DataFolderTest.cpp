@@ -94,7 +94,8 @@ TEST_F(DataFolderTest, AcceptsOrdinaryServerNames)
     for (const char* name :
          {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer", "CONSOLE", "COM10", "LPT0", "NULL"})
         EXPECT_TRUE(serverFilePath(name).has_value()) << name;
-    EXPECT_TRUE(isServerFileName(QString::fromLatin1("SÜD-SERVER"))) << "a name ANSI holds";
+    EXPECT_TRUE(isServerFileName(QString::fromUtf8("SÜD-SERVER"))) << "a name ANSI holds";
+    EXPECT_TRUE(isServerFileName(QString::fromUtf8("SRV-€"))) << "ANSI is Windows-1252";
 }
 
 TEST_F(DataFolderTest, FilesAreJudgedInAFolderWithNonAsciiLetters)

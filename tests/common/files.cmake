@@ -1,5 +1,6 @@
 # data folder, text files and settings tests
 add_executable(wardline_files_test
+    AnsiTest.cpp
     DataFolderTest.cpp
     FileFixture.h
     SettingsFileTest.cpp

@@ -2,6 +2,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(monitoring_setup_tests
     setup/SetupFixture.h
+    setup/AnsiTextsTest.cpp
     setup/ChosenServiceTest.cpp
     setup/SetupWindowTest.cpp
     setup/SetupAlertTest.cpp

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxShell.h"
 
 #include "platform/Win32Types.h"
+#include "platform/linux/AnsiArgument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,14 +70,14 @@ LinuxShell::LinuxShell(QString opener) : m_opener(std::move(opener)) {}
 int LinuxShell::ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
                               const std::string& directory, int)
 {
-    const QString action = QString::fromLocal8Bit(verb.c_str());
+    const QString action = fromAnsiArgument(verb);
     if (!action.isEmpty() && action.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
         return win32::SE_ERR_NOASSOC;
-    const QString target = QString::fromLocal8Bit(file.c_str());
+    const QString target = fromAnsiArgument(file);
     if (target.isEmpty())
         return win32::SE_ERR_FNF;
 
-    const QString dir = QString::fromLocal8Bit(directory.c_str());
+    const QString dir = fromAnsiArgument(directory);
     const QString workingDir = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
     if (isAddress(target))
         return openWithOpener(target, workingDir);
@@ -99,7 +100,7 @@ int LinuxShell::ShellExecuteA(const std::string& verb, const std::string& file, 
     if (info.isFile() && info.isExecutable()) {
         QProcess process;
         process.setProgram(info.absoluteFilePath());
-        process.setArguments(QProcess::splitCommand(QString::fromLocal8Bit(parameters.c_str())));
+        process.setArguments(QProcess::splitCommand(fromAnsiArgument(parameters)));
         if (!workingDir.isEmpty())
             process.setWorkingDirectory(workingDir);
         if (process.startDetached())

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxSound.h"
 
 #include "platform/Win32Types.h"
+#include "platform/linux/AnsiArgument.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -111,8 +112,7 @@ CallResult LinuxSound::PlaySoundA(const std::optional<std::string>& name, std::u
         stop();
         return {};
     }
-    // The name ends at its first NUL, as the ANSI text the call takes.
-    const QString path = QString::fromLocal8Bit(name->c_str());
+    const QString path = fromAnsiArgument(*name);
     if (path.isEmpty())
         return {false, win32::ERROR_FILE_NOT_FOUND};
     if (const std::uint32_t error = checkWave(path))

@@ -18,6 +18,7 @@ if(NOT WIN32)
     target_link_libraries(wardline_platform PUBLIC Qt6::Multimedia)
 endif()
 target_sources(wardline_platform PRIVATE
+    linux/AnsiArgument.h
     linux/LinuxSingleInstance.cpp
     linux/LinuxSingleInstance.h
     linux/QtDialogs.cpp

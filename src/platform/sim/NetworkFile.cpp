@@ -1,5 +1,6 @@
 #include "platform/sim/NetworkFile.h"
 
+#include "platform/AnsiCodePage.h"
 #include "platform/sim/Ipv4Text.h"
 #include "platform/sim/SimNames.h"
 
@@ -18,6 +19,17 @@
 namespace wl::platform {
 
 namespace {
+
+// The file is UTF-8; the network's texts are ANSI, as the calls that hand them to the program.
+std::string toAnsi(const QString& text)
+{
+    return ansi::fromUtf16(text.toStdU16String());
+}
+
+QString fromAnsi(const std::string& text)
+{
+    return QString::fromStdU16String(ansi::toUtf16(text));
+}
 
 constexpr std::array<const char*, 7> STATE_WORDS = {"stopped",          "start-pending", "stop-pending", "running",
                                                     "continue-pending", "pause-pending", "paused"};
@@ -159,8 +171,7 @@ public:
                 return std::nullopt;
             for (const ComputerDescription& other : network.computers) {
                 if (SimNames::equal(other.name, computer.name)) {
-                    fail(path + "/name",
-                         QStringLiteral("duplicate computer name \"%1\"").arg(QString::fromStdString(computer.name)));
+                    fail(path + "/name", QStringLiteral("duplicate computer name \"%1\"").arg(fromAnsi(computer.name)));
                     return std::nullopt;
                 }
             }
@@ -188,8 +199,7 @@ private:
             !flag(object, path, "requiresSession", computer.requiresSession))
             return false;
         if (!computer.address.empty() && !Ipv4Text::parse(computer.address))
-            return fail(path + "/address",
-                        QStringLiteral("invalid address \"%1\"").arg(QString::fromStdString(computer.address)));
+            return fail(path + "/address", QStringLiteral("invalid address \"%1\"").arg(fromAnsi(computer.address)));
         const QJsonValue services = object.value("services");
         if (!services.isUndefined() && !services.isArray())
             return fail(path + "/services", QStringLiteral("\"services\" must be a list"));
@@ -201,9 +211,8 @@ private:
                 return false;
             for (const ServiceDescription& other : computer.services) {
                 if (SimNames::equal(other.name, service.name))
-                    return fail(
-                        servicePath + "/name",
-                        QStringLiteral("duplicate service name \"%1\"").arg(QString::fromStdString(service.name)));
+                    return fail(servicePath + "/name",
+                                QStringLiteral("duplicate service name \"%1\"").arg(fromAnsi(service.name)));
             }
             computer.services.push_back(std::move(service));
         }
@@ -244,7 +253,7 @@ private:
             return true;
         if (!value.isString())
             return fail(path + '/' + key, QStringLiteral("\"%1\" must be a text").arg(key));
-        out = value.toString().toStdString();
+        out = toAnsi(value.toString());
         return true;
     }
 
@@ -272,7 +281,7 @@ private:
             if (!list[i].isString())
                 return fail(where + '/' + QString::number(i),
                             QStringLiteral("\"%1\" must be a list of texts").arg(key));
-            out.push_back(list[i].toString().toStdString());
+            out.push_back(toAnsi(list[i].toString()));
         }
         return true;
     }
@@ -317,11 +326,11 @@ int lineAtOffset(const QByteArray& text, qsizetype offset)
     return 1 + static_cast<int>(text.left(offset).count('\n'));
 }
 
-// The text as a JSON string, UTF-8 passed through.
+// The ANSI text as a JSON string in UTF-8.
 QByteArray quoted(const std::string& text)
 {
     QByteArray out = "\"";
-    for (const char c : text) {
+    for (const char c : fromAnsi(text).toUtf8()) {
         switch (c) {
         case '"':
             out += "\\\"";
@@ -475,11 +484,14 @@ QByteArray networkFileText(const NetworkDescription& network)
 
 bool writeNetworkFile(const QString& path, const NetworkDescription& network, QString* error)
 {
+    // Unbuffered, so that a short write (full disk, size limit) shows in write()'s result and the temporary
+    // file is dropped rather than committed truncated.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(networkFileText(network));
-        if (file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QByteArray text = networkFileText(network);
+        if (file.write(text) == text.size() && file.error() == QFileDevice::NoError && file.commit())
             return true;
+        file.cancelWriting();
     }
     if (error)
         *error = QStringLiteral("%1: cannot be written (%2)").arg(QFileInfo(path).fileName(), file.errorString());

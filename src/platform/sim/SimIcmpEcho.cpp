@@ -7,7 +7,29 @@
 
 namespace wl::platform {
 
-SimIcmpEcho::SimIcmpEcho(SimulatedNetwork& network, IIcmpEcho* fallback) : m_fallback(fallback), m_network(network) {}
+namespace {
+
+constexpr std::uint32_t OwnAddressBase = 240u << 24; // 240.0.0.0
+
+} // namespace
+
+SimIcmpEcho::SimIcmpEcho(SimulatedNetwork& network, IIcmpEcho* fallback) : m_fallback(fallback), m_network(network)
+{
+    // In file order from 240.0.0.1, passing over the addresses that computers hold in the file.
+    std::uint32_t next = 1;
+    for (const std::string& name : m_network.computerNames()) {
+        if (m_network.findComputer(name)->address)
+            continue;
+        std::uint32_t address = 0;
+        do {
+            const std::uint32_t host = OwnAddressBase + next++;
+            address =
+                Ipv4Text::toNetworkOrder({static_cast<std::uint8_t>(host >> 24), static_cast<std::uint8_t>(host >> 16),
+                                          static_cast<std::uint8_t>(host >> 8), static_cast<std::uint8_t>(host)});
+        } while (m_network.findComputerByAddress(address));
+        m_ownAddresses.push_back({address, name});
+    }
+}
 
 SimIcmpEcho::~SimIcmpEcho()
 {
@@ -46,9 +68,10 @@ bool SimIcmpEcho::gethostbyname(const std::string& name, std::array<std::uint8_t
         return true;
     }
     if (const SimulatedNetwork::Computer* c = m_network.findComputer(name)) {
-        if (!c->address)
+        const std::optional<std::uint32_t> address = addressOf(*c);
+        if (!address)
             return false;
-        std::memcpy(firstAddress.data(), &*c->address, firstAddress.size());
+        std::memcpy(firstAddress.data(), &*address, firstAddress.size());
         return true;
     }
     return m_fallback && m_fallback->gethostbyname(name, firstAddress);
@@ -78,7 +101,7 @@ std::uint32_t SimIcmpEcho::IcmpSendEcho(IcmpHandle handle, std::uint32_t destina
         reply.status = win32::IP_GENERAL_FAILURE;
         return 0;
     }
-    if (const SimulatedNetwork::Computer* c = m_network.findComputerByAddress(destination)) {
+    if (const SimulatedNetwork::Computer* c = computerAt(destination)) {
         if (replySize < win32::ICMP_ECHO_REPLY_SIZE + requestData.size()) {
             reply.status = win32::IP_BUF_TOO_SMALL;
             return 0;
@@ -111,6 +134,28 @@ std::uint32_t SimIcmpEcho::IcmpSendEcho(IcmpHandle handle, std::uint32_t destina
         entry.fallback = fh;
     }
     return m_fallback->IcmpSendEcho(*entry.fallback, destination, requestData, reply, replySize, timeoutMs);
+}
+
+std::optional<std::uint32_t> SimIcmpEcho::addressOf(const SimulatedNetwork::Computer& computer) const
+{
+    if (computer.address)
+        return computer.address;
+    for (const OwnAddress& own : m_ownAddresses) {
+        if (own.computer == computer.name)
+            return own.address;
+    }
+    return std::nullopt;
+}
+
+SimulatedNetwork::Computer* SimIcmpEcho::computerAt(std::uint32_t address)
+{
+    if (SimulatedNetwork::Computer* c = m_network.findComputerByAddress(address))
+        return c;
+    for (const OwnAddress& own : m_ownAddresses) {
+        if (own.address == address)
+            return m_network.findComputer(own.computer);
+    }
+    return nullptr;
 }
 
 bool SimIcmpEcho::IcmpCloseHandle(IcmpHandle handle)

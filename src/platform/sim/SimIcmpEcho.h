@@ -2,6 +2,8 @@
 
 // Name resolution and ICMP echo for the simulated network. Names and addresses of the network are answered
 // here; everything else goes to the fallback (the real service, or a fake in tests), which may be absent.
+// A computer without an address in the file resolves to one of its own from 240.0.0.0/4 (reserved, never
+// routed), which only this service answers: its echo is never sent out.
 
 #include "platform/IcmpEcho.h"
 #include "platform/sim/SimulatedNetwork.h"
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace wl::platform {
@@ -44,8 +47,17 @@ private:
         std::optional<IcmpHandle> fallback;
     };
 
+    struct OwnAddress {
+        std::uint32_t address; // network byte order
+        std::string computer;
+    };
+
+    std::optional<std::uint32_t> addressOf(const SimulatedNetwork::Computer& computer) const;
+    SimulatedNetwork::Computer* computerAt(std::uint32_t address);
+
     IIcmpEcho* m_fallback;
     SimulatedNetwork& m_network;
+    std::vector<OwnAddress> m_ownAddresses;
     std::map<IcmpHandle, Handle> m_handles;
     IcmpHandle m_nextHandle = 0x2000;
     std::vector<bool> m_startups; // per open WSAStartup: whether the fallback started with it

@@ -1,5 +1,6 @@
 #include "platform/sim/SimMessenger.h"
 
+#include "platform/AnsiCodePage.h"
 #include "platform/Win32Types.h"
 
 #include <algorithm>
@@ -66,13 +67,14 @@ std::uint32_t SimMessenger::NetMessageBufferSend(const std::u16string& serverNam
                                                  const std::u16string& fromName,
                                                  const std::vector<std::uint8_t>& buffer, std::uint32_t bufferLength)
 {
-    const std::string recipient = toUtf8(messageName.substr(0, messageName.find(u'\0')));
+    const std::u16string name = messageName.substr(0, messageName.find(u'\0'));
+    const std::string recipient = toUtf8(name);
     std::uint32_t result = win32::ERROR_SUCCESS;
     if (m_forcedResult)
         result = *m_forcedResult;
     else if (recipient.empty())
         result = win32::ERROR_INVALID_NAME;
-    else if (!m_network.isMessengerName(recipient))
+    else if (!m_network.isMessengerName(ansi::fromUtf16(name))) // the network holds its names as ANSI
         result = win32::NERR_NameNotFound;
     if (result == win32::ERROR_SUCCESS)
         m_sent.push_back({recipient, decodeMessage(buffer, bufferLength)});

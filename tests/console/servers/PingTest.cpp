@@ -101,7 +101,8 @@ NetworkDescription pingNetwork()
     NetworkDescription n;
     n.localComputer = "WARDSTATION";
     n.computers = {host("WARDSTATION", "10.0.0.5"), host("SRV-FILE01", "10.20.0.11"),
-                   host("SRV-DOWN", "10.20.0.99", false), host("SRV-NOADDRESS", "")};
+                   host("SRV-DOWN", "10.20.0.99", false), host("SRV-NOADDRESS", ""),
+                   host("SRV-DOWN-NOADDRESS", "", false)};
     return n;
 }
 
@@ -183,7 +184,9 @@ const PingCase kPingCases[] = {
     {"NameInOtherCase", "srv-file01", "0   [ ip success ]"},
     {"DottedAddressOfAComputer", "10.20.0.11", "0   [ ip success ]"},
     {"UnknownName", "NOSUCHHOST", "-1   [ inet_addr: bad IP format ]"},
-    {"ComputerWithoutAddress", "SRV-NOADDRESS", "-1   [ inet_addr: bad IP format ]"},
+    // Without an address in the file the computer has one of the network's own: reachable alone decides.
+    {"ComputerWithoutAddress", "SRV-NOADDRESS", "0   [ ip success ]"},
+    {"UnreachableComputerWithoutAddress", "SRV-DOWN-NOADDRESS", "11010   [ ip req timed out ]"},
     {"EmptyName", "", "-1   [ inet_addr: bad IP format ]"},
     {"UnreachableComputer", "SRV-DOWN", "11010   [ ip req timed out ]"},
     {"AddressOutsideWithNoOneAnswering", "192.0.2.1", "11010   [ ip req timed out ]"},

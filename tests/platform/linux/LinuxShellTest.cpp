@@ -1,4 +1,5 @@
 #include "platform/linux/LinuxShell.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/Win32Types.h"
 
 #include <QDeadlineTimer>
@@ -56,11 +57,12 @@ protected:
     }
     void TearDown() override { qunsetenv("RECORD_TO"); }
 
+    // The texts as the program hands them over: ANSI.
     int open(LinuxShell& shell, const QString& file, const QString& parameters = {}, const QString& dir = {})
     {
-        return shell.ShellExecuteA("Open", file.toStdString(), parameters.toStdString(), dir.toStdString(),
-                                   win32::SW_SHOWNORMAL);
+        return shell.ShellExecuteA("Open", ansi(file), ansi(parameters), ansi(dir), win32::SW_SHOWNORMAL);
     }
+    static std::string ansi(const QString& text) { return ansi::fromUtf16(text.toStdU16String()); }
 
     QTemporaryDir m_dir;
     QString m_root;
@@ -136,6 +138,27 @@ TEST_F(LinuxShellTest, ExecutableStartsItselfInTheGivenFolderWithItsParameters)
     LinuxShell shell(m_root + "/tools/absent opener");
     EXPECT_EQ(open(shell, program, "one \"two three\"", m_docs), 42);
     EXPECT_EQ(waitForRecord(m_record), ("2\n[one]\n[two three]\n" + m_docs + "\n").toStdString());
+}
+
+TEST_F(LinuxShellTest, AnsiPathsReachTheFileSystemInItsOwnEncoding)
+{
+    // "ü", "é", "Ü" and "€" are single ANSI bytes; the files are named in UTF-8.
+    const QString folder = m_root + QString::fromUtf8("/Überwachung €");
+    const QString program = folder + QString::fromUtf8("/prüfung.sh");
+    writeFile(program, RecorderScript, true);
+    writeFile(folder + QString::fromUtf8("/notiz é.txt"), "text\n");
+    ASSERT_EQ(ansi(program).size(), static_cast<std::size_t>(program.size())) << "one byte per character";
+
+    LinuxShell shell(m_opener);
+    EXPECT_EQ(open(shell, program, QString::fromUtf8("sirène"), folder), 42);
+    EXPECT_EQ(waitForRecord(m_record), ("1\n[sirène]\n" + folder + "\n").toStdString());
+    QFile::remove(m_record);
+    EXPECT_EQ(open(shell, folder + QString::fromUtf8("\\notiz é.txt")), 42) << "a document goes to the opener";
+    EXPECT_EQ(waitForRecord(m_record),
+              ("1\n[" + folder + QString::fromUtf8("/notiz é.txt") + "]\n" + QDir::currentPath() + "\n").toStdString());
+    // A character ANSI cannot hold arrives as "?": no such file.
+    writeFile(folder + QString::fromUtf8("/Сервер.sh"), RecorderScript, true);
+    EXPECT_EQ(open(shell, folder + QString::fromUtf8("/Сервер.sh")), win32::SE_ERR_FNF);
 }
 
 TEST_F(LinuxShellTest, ExecutableThatCannotStartReportsWhy)

@@ -1,7 +1,9 @@
 #include "platform/linux/LinuxSound.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/Win32Types.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,24 @@ INSTANTIATE_TEST_SUITE_P(Files, LinuxSoundFailure,
                                          SoundFailure{"EmptyName", nullptr, {}, win32::ERROR_FILE_NOT_FOUND},
                                          SoundFailure{"NotAWave", "alarm.wav", "ID3\x03 not a wave file", 11}),
                          [](const testing::TestParamInfo<SoundFailure>& info) { return std::string(info.param.name); });
+
+TEST(LinuxSound, AnsiPathReachesTheFileSystemInItsOwnEncoding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8("sirène €.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
+    file.close();
+    const std::string name = ansi::fromUtf16(path.toStdU16String());
+    ASSERT_NE(name.find("\xE8"), std::string::npos);
+
+    LinuxSound sound;
+    EXPECT_TRUE(sound.PlaySoundA(name, LoopFlags).ok);
+    EXPECT_EQ(sound.playing(), QFileInfo(path).absoluteFilePath());
+    EXPECT_TRUE(sound.PlaySoundA(std::nullopt, 0).ok);
+}
 
 TEST(LinuxSound, StopSucceedsWhetherOrNotASoundPlays)
 {

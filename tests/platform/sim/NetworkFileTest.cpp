@@ -2,8 +2,11 @@
 
 #include "platform/sim/NetworkFile.h"
 #include "SimTestNetworks.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/sim/DemoNetwork.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,7 +105,7 @@ TEST_F(NetworkFileTest, DemoNetworkRoundTrips)
 TEST_F(NetworkFileTest, AwkwardTextsRoundTrip)
 {
     NetworkDescription n;
-    n.localComputer = "W\u00C4RD";
+    n.localComputer = "W\xC4RD \x80"; // ANSI: "WÄRD €"
     platform::ServiceDescription s = service("Odd");
     s.displayName = "Quote \" backslash \\ tab \t newline \n bell \x07 end";
     s.path = "\"C:\\Program Files\\Odd\\odd.exe\" -k";
@@ -114,6 +117,86 @@ TEST_F(NetworkFileTest, AwkwardTextsRoundTrip)
     const auto loaded = platform::loadNetworkFile(path());
     ASSERT_TRUE(loaded.network) << loaded.error.toStdString();
     EXPECT_EQ(*loaded.network, n);
+}
+
+TEST_F(NetworkFileTest, TextsAreUtf8InTheFileAndAnsiInTheNetwork)
+{
+    const auto loaded = loadText(R"({"localComputer": "PRÜFSTAND",
+      "computers": [{"name": "SÜD", "services": [{"name": "Wächter", "displayName": "Überwachung €",
+                     "account": "Сервер\\Администратор", "path": "C:\\Programme\\Wächter 🛡.exe",
+                     "dependsOn": ["Zoë"]}]}],
+      "messengerNames": ["Zoë"], "mapiProfiles": ["Büro"]})");
+    ASSERT_TRUE(loaded.network) << loaded.error.toStdString();
+    const NetworkDescription& n = *loaded.network;
+    EXPECT_EQ(n.localComputer, "PR\xDC"
+                               "FSTAND");
+    ASSERT_EQ(n.computers.size(), 1u);
+    EXPECT_EQ(n.computers[0].name, "S\xDC"
+                                   "D");
+    const platform::ServiceDescription& s = n.computers[0].services.at(0);
+    EXPECT_EQ(s.name, "W\xE4"
+                      "chter");
+    EXPECT_EQ(s.displayName, "\xDC"
+                             "berwachung \x80");
+    // A character ANSI cannot hold becomes "?", one for each, as the ANSI calls of Windows give it.
+    EXPECT_EQ(s.account, "??????\\?????????????");
+    EXPECT_EQ(s.path, "C:\\Programme\\W\xE4"
+                      "chter ?.exe");
+    EXPECT_EQ(s.dependsOn, std::vector<std::string>{"Zo\xEB"});
+    EXPECT_EQ(n.messengerNames, std::vector<std::string>{"Zo\xEB"});
+    EXPECT_EQ(n.mapiProfiles, std::vector<std::string>{"B\xFC"
+                                                       "ro"});
+
+    // Written back as UTF-8.
+    const QByteArray text = platform::networkFileText(n);
+    EXPECT_NE(text.indexOf(QString::fromUtf8("\"displayName\": \"Überwachung €\"").toUtf8()), -1) << text.toStdString();
+    EXPECT_EQ(QString::fromUtf8(text).toUtf8(), text) << "valid UTF-8";
+}
+
+TEST_F(NetworkFileTest, ErrorsNameTheTextsAsTheFileHoldsThem)
+{
+    const auto loaded = loadText(R"({"computers": [{"name": "SÜD"}, {"name": "SÜd"}]})");
+    EXPECT_FALSE(loaded.network);
+    EXPECT_TRUE(loaded.error.endsWith(QString::fromUtf8("duplicate computer name \"SÜd\"")))
+        << loaded.error.toStdString();
+}
+
+TEST_F(NetworkFileTest, ShortWriteLeavesNoFileAndIsReported)
+{
+    if (!HasFileSizeLimit)
+        GTEST_SKIP() << "no limit on the size of written files here";
+    const NetworkDescription demo = platform::demoNetwork("WS-042");
+    ASSERT_GT(platform::networkFileText(demo).size(), 8192);
+    QString error;
+    {
+        const FileSizeLimit limit(8192);
+        EXPECT_FALSE(platform::writeNetworkFile(path(), demo, &error));
+    }
+    EXPECT_TRUE(error.startsWith("SimulatedNetwork.json: cannot be written (")) << error.toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "neither a truncated file nor its temporary";
+}
+
+TEST(DesktopPlatformTest, NetworkFileThatCannotBeWrittenIsReportedAndTheDemoRuns)
+{
+    if (!HasFileSizeLimit)
+        GTEST_SKIP() << "no limit on the size of written files here";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    {
+        const FileSizeLimit limit(8192);
+        const platform::DesktopPlatform desktop(dir.path());
+        error = desktop.networkFileError();
+    }
+    EXPECT_TRUE(error.startsWith("SimulatedNetwork.json: cannot be written (")) << error.toStdString();
+    EXPECT_TRUE(error.contains("demo network")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(platform::NETWORK_FILE_NAME)));
+
+    // With room again the next start writes the whole file, and the start after it reads it.
+    const platform::DesktopPlatform first(dir.path());
+    EXPECT_TRUE(first.networkFileError().isEmpty()) << first.networkFileError().toStdString();
+    EXPECT_TRUE(platform::loadNetworkFile(dir.filePath(platform::NETWORK_FILE_NAME)).network);
 }
 
 TEST_F(NetworkFileTest, OmittedFieldsTakeTheirDefaults)

@@ -31,6 +31,11 @@ protected:
     {
         platform::NetworkDescription n = conformanceNetwork();
         n.computers.push_back(computer("NO-ADDRESS", ""));
+        // An address of the network's own range that the file gives a computer is passed over.
+        n.computers.push_back(computer("HOLDS-OWN-RANGE", "240.0.0.2"));
+        platform::ComputerDescription down = computer("NO-ADDRESS-DOWN", "");
+        down.reachable = false;
+        n.computers.push_back(down);
         return n;
     }
 
@@ -45,14 +50,44 @@ TEST_F(SimIcmpTest, NetworkNamesAndAddressesNeverReachTheFallback)
     std::array<std::uint8_t, 4> address{};
     EXPECT_TRUE(m_icmp.gethostbyname("srv-app01", address));
     EXPECT_TRUE(m_icmp.gethostbyname("10.77.0.1", address));
-    EXPECT_FALSE(m_icmp.gethostbyname("NO-ADDRESS", address));
+    EXPECT_TRUE(m_icmp.gethostbyname("NO-ADDRESS", address));
     const IcmpHandle h = m_icmp.IcmpCreateFile();
     IcmpEchoReply reply;
     EXPECT_EQ(m_icmp.IcmpSendEcho(h, addressOf("10.1.0.11"), "x", reply, 278, 500), 1u);
     EXPECT_EQ(m_icmp.IcmpSendEcho(h, addressOf("10.1.0.41"), "x", reply, 278, 500), 0u);
+    EXPECT_EQ(m_icmp.IcmpSendEcho(h, addressOf("240.0.0.1"), "x", reply, 278, 500), 1u);
     EXPECT_TRUE(m_icmp.IcmpCloseHandle(h));
     EXPECT_TRUE(m_fallback.lookups.empty());
     EXPECT_EQ(m_fallback.sends, 0);
+}
+
+TEST_F(SimIcmpTest, ComputersWithoutAnAddressResolveToOnesOfTheirOwnThatReachableAloneAnswers)
+{
+    struct Case {
+        const char* name;
+        platform::Ipv4Text::Bytes address;
+        std::uint32_t replies;
+        std::uint32_t status;
+    };
+    const Case cases[] = {{"no-address", {240, 0, 0, 1}, 1, IP_SUCCESS},
+                          {"HOLDS-OWN-RANGE", {240, 0, 0, 2}, 1, IP_SUCCESS},
+                          {"NO-ADDRESS-DOWN", {240, 0, 0, 3}, 0, IP_REQ_TIMED_OUT}};
+    ASSERT_EQ(m_icmp.WSAStartup(0x0101), 0);
+    const IcmpHandle h = m_icmp.IcmpCreateFile();
+    for (const Case& c : cases) {
+        std::array<std::uint8_t, 4> address{};
+        ASSERT_TRUE(m_icmp.gethostbyname(c.name, address)) << c.name;
+        EXPECT_EQ(address, c.address) << c.name;
+        IcmpEchoReply reply;
+        EXPECT_EQ(m_icmp.IcmpSendEcho(h, platform::Ipv4Text::toNetworkOrder(address), "HelloServer", reply, 278, 500),
+                  c.replies)
+            << c.name;
+        EXPECT_EQ(reply.status, c.status) << c.name;
+    }
+    EXPECT_TRUE(m_icmp.IcmpCloseHandle(h));
+    EXPECT_EQ(m_icmp.WSACleanup(), 0);
+    EXPECT_TRUE(m_fallback.lookups.empty());
+    EXPECT_EQ(m_fallback.sends, 0) << "an echo to an address of the network's own is never sent out";
 }
 
 TEST_F(SimIcmpTest, OutsideNamesAndAddressesGoToTheFallback)
