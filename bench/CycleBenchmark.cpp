@@ -1,10 +1,10 @@
-// A scheduled cycle over a generated simulated network of 200 servers with 25 watched services each, with its
-// real Jobs.log appends in a temporary folder, and beside it the floor: the same manager calls and log
-// appends done by a plain loop. Reports checks per second, their ratio, and the growth of the resident set
-// over 1000 cycles.
+// Scheduled cycles over generated simulated networks, with their real Jobs.log appends in a temporary folder,
+// and beside each cycle its floor: the same manager calls done by a plain loop, each log line appended by a
+// plain open, write and close. Cycle and floor take turns in one run; the ratios come from their medians.
+// The memory run keeps the pop-up's rows for many cycles and reports the heap per kept row.
 //
-//     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DWARDLINE_BUILD_BENCHMARKS=ON
-//     cmake --build build-bench --target cycle_benchmark && build-bench/bench/cycle_benchmark
+//     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARDLINE_BUILD_BENCHMARKS=ON
+//     cmake --build build-bench -j5 --target cycle_benchmark && build-bench/bench/cycle_benchmark
 
 #include "alerts/Form4.h"
 #include "common/DataFolder.h"
@@ -18,48 +18,74 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using namespace wl;
 
-constexpr int Servers = 200;
-constexpr int ServicesPerServer = 25;
-constexpr int Checks = Servers * ServicesPerServer;
 // Jobs.log is emptied (outside the timing) whenever it has grown past this size.
 constexpr qint64 LogLimit = 64 * 1024 * 1024;
+
+struct Size {
+    int servers = 0;
+    int services = 0; // watched on each server
+
+    int checks() const { return servers * services; }
+    std::string text() const { return std::to_string(servers) + "x" + std::to_string(services); }
+};
+
+// The three runs: every service running; every tenth stopped with the pop-up coming up; the same failures
+// with the main window in the tray and the pop-up option off (nothing on screen).
+enum class Run { Running = 0, Failures = 1, FailuresInTray = 2 };
+
+const char* runName(Run run)
+{
+    switch (run) {
+    case Run::Running:
+        return "running";
+    case Run::Failures:
+        return "failures";
+    case Run::FailuresInTray:
+        return "failures-in-tray";
+    }
+    return "";
+}
 
 std::string serverName(int i)
 {
     char name[16];
-    std::snprintf(name, sizeof name, "SRV-%03d", i + 1);
+    std::snprintf(name, sizeof name, "SRV-%04d", i + 1);
     return name;
 }
 
 std::string serviceName(int i)
 {
     char name[16];
-    std::snprintf(name, sizeof name, "Svc%02d", i + 1);
+    std::snprintf(name, sizeof name, "Svc%03d", i + 1);
     return name;
 }
 
-// Every tenth service of every server is stopped when failures are asked for.
-bool stopped(int service, bool failures)
+bool stopped(int service, Run run)
 {
-    return failures && service % 10 == 0;
+    return run != Run::Running && service % 10 == 0;
 }
 
-platform::NetworkDescription network(bool failures)
+platform::NetworkDescription network(Size size, Run run)
 {
     platform::NetworkDescription n;
     n.localComputer = "WARDSTATION";
@@ -67,14 +93,14 @@ platform::NetworkDescription network(bool failures)
     local.name = "WARDSTATION";
     local.address = "10.0.0.1";
     n.computers.push_back(local);
-    for (int s = 0; s < Servers; ++s) {
+    for (int s = 0; s < size.servers; ++s) {
         platform::ComputerDescription c;
         c.name = serverName(s);
         c.address = "10.1." + std::to_string(s / 250) + "." + std::to_string(s % 250 + 2);
-        for (int v = 0; v < ServicesPerServer; ++v) {
+        for (int v = 0; v < size.services; ++v) {
             platform::ServiceDescription d;
             d.name = serviceName(v);
-            d.state = stopped(v, failures) ? win32::SERVICE_STOPPED : win32::SERVICE_RUNNING;
+            d.state = stopped(v, run) ? win32::SERVICE_STOPPED : win32::SERVICE_RUNNING;
             c.services.push_back(d);
         }
         n.computers.push_back(c);
@@ -82,23 +108,23 @@ platform::NetworkDescription network(bool failures)
     return n;
 }
 
-void writeComputers(const QString& folder)
+void writeComputers(const QString& folder, Size size)
 {
     QStringList computers;
-    for (int s = 0; s < Servers; ++s)
+    for (int s = 0; s < size.servers; ++s)
         computers << QString::fromStdString(serverName(s));
     TextFiles::rewrite(folder + "/Computers", computers);
 }
 
 // Everything but Computers, which goes in after start-up so that the measured cycles are the first to run.
-void writeConfiguration(const QString& folder)
+void writeConfiguration(const QString& folder, Size size)
 {
     QStringList computerlist;
-    for (int s = 0; s < Servers; ++s) {
+    for (int s = 0; s < size.servers; ++s) {
         const QString server = QString::fromStdString(serverName(s));
         computerlist << server + "\tmonitored";
         QStringList records;
-        for (int v = 0; v < ServicesPerServer; ++v) {
+        for (int v = 0; v < size.services; ++v) {
             const QString service = QString::fromStdString(serviceName(v));
             records << service + ";" + service + ";Alert;;;;;";
         }
@@ -120,41 +146,43 @@ qint64 residentKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The three runs: every service running; 10% failed with the pop-up coming up; 10% failed with the main
-// window in the tray and the pop-up option off (the window stays hidden, nothing is painted).
-enum class Run { Running = 0, Failures = 1, FailuresInTray = 2 };
-
-const char* runName(Run run)
+// Bytes of the heap in use.
+double heapBytes()
 {
-    switch (run) {
-    case Run::Running:
-        return "running";
-    case Run::Failures:
-        return "failures";
-    case Run::FailuresInTray:
-        return "failures-in-tray";
-    }
-    return "";
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The program started in a folder of its own on the simulated network.
 class Program {
 public:
-    explicit Program(Run run)
+    Program(Size size, Run run)
     {
-        const bool failures = run != Run::Running;
         resetGlobals();
         QLocale::setDefault(QLocale::c());
-        writeConfiguration(m_dir.path());
+        writeConfiguration(m_dir.path(), size);
         DataFolder::setProgramFolder(m_dir.path());
-        m_sim = std::make_unique<platform::SimulatedPlatform>(network(failures), m_tp.clock());
+        m_sim = std::make_unique<platform::SimulatedPlatform>(network(size, run), m_tp.clock());
         platform::SystemServices services;
         m_sim->fill(services);
         m_tp.setSystem(services);
         m_tp.msg().answerAll();
         Form1::setEndHandler([] {});
         m_main = &Form1::get();
-        writeComputers(m_dir.path());
+        writeComputers(m_dir.path(), size);
         // Only the scheduled cycle runs: the reachability ping stays off.
         m_main->Timer9->setEnabled(false);
         if (run == Run::FailuresInTray) {
@@ -172,13 +200,18 @@ public:
         resetGlobals();
     }
 
-    Form1& main() { return *m_main; }
-    QString jobsLog() const { return m_dir.path() + "/Jobs.log"; }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-    // What the user does between cycles: the pop-up cleared, the alarm reset, the log emptied when large.
-    void tidy()
+    void cycle() { m_main->checkintervall("30"); }
+    QString jobsLog() const { return m_dir.path() + "/Jobs.log"; }
+    platform::SimulatedPlatform& sim() { return *m_sim; }
+
+    // What the user does between cycles: the alarm reset, the pop-up cleared (unless it is to keep its rows),
+    // the log emptied when large.
+    void tidy(bool clearPopup = true)
     {
-        if (Form4* popup = DefaultInstance<Form4>::ifLoaded()) {
+        if (Form4* popup = DefaultInstance<Form4>::ifLoaded(); popup && clearPopup) {
             popup->Text1->setText(QString());
             popup->ListView1->clearRows();
         }
@@ -187,8 +220,6 @@ public:
             TextFiles::createEmpty(jobsLog());
     }
 
-    platform::SimulatedPlatform& sim() { return *m_sim; }
-
 private:
     QTemporaryDir m_dir;
     platform::TestPlatform m_tp;
@@ -196,106 +227,205 @@ private:
     Form1* m_main = nullptr;
 };
 
-std::map<std::string, double>& checksPerSecond()
-{
-    static std::map<std::string, double> rates;
-    return rates;
-}
+// What a cycle must do at least, by a plain loop: per check the five manager calls of a state query and one
+// line appended to Jobs.log by open, write and close; per failed check one more line.
+class Floor {
+public:
+    Floor(Program& program, Size size)
+        : m_scm(program.sim().scm()), m_log(QFile::encodeName(program.jobsLog()).toStdString())
+    {
+        for (int s = 0; s < size.servers; ++s)
+            m_servers.push_back(serverName(s));
+        for (int v = 0; v < size.services; ++v)
+            m_services.push_back(serviceName(v));
+    }
 
-void report(benchmark::State& state, const std::string& key, double seconds, int checksPerIteration)
-{
-    const double rate = seconds > 0 ? checksPerIteration * static_cast<double>(state.iterations()) / seconds : 0;
-    state.counters["checks/s"] = rate;
-    checksPerSecond()[key] = rate;
-}
-
-// The floor: per check the five manager calls of a query and one appended line; per failed check one more line.
-void BM_Floor(benchmark::State& state)
-{
-    const Run run = static_cast<Run>(state.range(0));
-    Program program(run);
-    platform::IServiceControlManager& scm = program.sim().scm();
-    const QString log = program.jobsLog();
-    const QString stamp = "18 Dec 2026 09:00:00";
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int s = 0; s < Servers; ++s) {
-            const std::string server = serverName(s);
-            const QString serverText = QString::fromStdString(server);
-            for (int v = 0; v < ServicesPerServer; ++v) {
-                const std::string service = serviceName(v);
+    void run()
+    {
+        const std::string stamp = "18.12.2026 09:00:00";
+        std::string line;
+        for (const std::string& server : m_servers) {
+            for (const std::string& service : m_services) {
                 platform::ScHandle manager = 0;
                 platform::ScHandle handle = 0;
                 platform::ServiceStatus status;
-                scm.OpenSCManagerA(server, win32::SC_MANAGER_CONNECT, manager);
-                scm.OpenServiceA(manager, service, win32::GENERIC_READ, handle);
-                scm.QueryServiceStatus(handle, status);
-                scm.CloseServiceHandle(handle);
-                scm.CloseServiceHandle(manager);
-                TextFiles::appendLine(log,
-                                      stamp + "\t" + serverText + "\t" + QString::fromStdString(service) +
-                                          (status.currentState == win32::SERVICE_RUNNING ? "\tRunning" : "\tStopped"));
-                if (status.currentState != win32::SERVICE_RUNNING)
-                    TextFiles::appendLine(log, "Alert activated");
+                m_scm.OpenSCManagerA(server, win32::SC_MANAGER_CONNECT, manager);
+                m_scm.OpenServiceA(manager, service, win32::GENERIC_READ, handle);
+                m_scm.QueryServiceStatus(handle, status);
+                m_scm.CloseServiceHandle(handle);
+                m_scm.CloseServiceHandle(manager);
+                const bool running = status.currentState == win32::SERVICE_RUNNING;
+                line = stamp + '\t' + server + '\t' + service + (running ? "\tRunning\r\n" : "\tStopped\r\n");
+                append(line);
+                if (!running)
+                    append(stamp + "\tAlert activated\r\n");
             }
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        program.tidy();
-        state.ResumeTiming();
     }
-    report(state, std::string("floor/") + runName(run), seconds, Checks);
+
+private:
+    void append(const std::string& line)
+    {
+        const int fd = ::open(m_log.c_str(), O_WRONLY | O_APPEND);
+        if (fd < 0)
+            return;
+        if (::write(fd, line.data(), line.size()) < 0)
+            std::perror("Jobs.log");
+        ::close(fd);
+    }
+
+    platform::IServiceControlManager& m_scm;
+    std::string m_log;
+    std::vector<std::string> m_servers;
+    std::vector<std::string> m_services;
+};
+
+struct Samples {
+    Size size;
+    std::vector<double> cycle; // seconds
+    std::vector<double> floor;
+};
+
+std::map<std::string, Samples>& samples()
+{
+    static std::map<std::string, Samples> all;
+    return all;
 }
 
-// One scheduled cycle of the program, as the scheduler's tick starts it.
+std::string key(Size size, Run run)
+{
+    return size.text() + " " + runName(run);
+}
+
+// One cycle and one floor an iteration, taking turns at going first; the iteration's time is the cycle's.
 void BM_Cycle(benchmark::State& state)
 {
-    const Run run = static_cast<Run>(state.range(0));
-    Program program(run);
-    Form1& f = program.main();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        f.checkintervall("30");
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        program.tidy();
-        state.ResumeTiming();
-    }
-    report(state, std::string("cycle/") + runName(run), seconds, Checks);
-}
+    const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    const Run run = static_cast<Run>(state.range(2));
+    Program program(size, run);
+    Floor floor(program, size);
+    // One untimed round first: the windows come up and the files are in the page cache.
+    program.cycle();
+    floor.run();
+    program.tidy();
 
-// Many cycles in a row: the resident set after the first tenth of them and its growth until the last.
-void BM_Memory(benchmark::State& state)
-{
-    Program program(static_cast<Run>(state.range(0)));
-    Form1& f = program.main();
-    const int cycles = static_cast<int>(state.range(1));
-    qint64 warm = 0;
+    Samples& s = samples()[key(size, run)];
+    s.size = size;
+    bool cycleFirst = true;
     for (auto _ : state) {
-        for (int cycle = 0; cycle < cycles; ++cycle) {
-            if (cycle == cycles / 10)
-                warm = residentKb();
-            f.checkintervall("30");
+        double cycleSeconds = 0;
+        double floorSeconds = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((turn == 0) == cycleFirst) {
+                program.cycle();
+                cycleSeconds = secondsSince(start);
+            } else {
+                floor.run();
+                floorSeconds = secondsSince(start);
+            }
             program.tidy();
         }
+        cycleFirst = !cycleFirst;
+        state.SetIterationTime(cycleSeconds);
+        s.cycle.push_back(cycleSeconds);
+        s.floor.push_back(floorSeconds);
     }
-    state.counters["rss_warm_kb"] = static_cast<double>(warm);
-    state.counters["rss_growth_kb"] = static_cast<double>(residentKb() - warm);
+    state.counters["cycle_ms"] = median(s.cycle) * 1000;
+    state.counters["floor_ms"] = median(s.floor) * 1000;
+    state.counters["checks/s"] = size.checks() / median(s.cycle);
 }
 
-BENCHMARK(BM_Floor)->DenseRange(0, 2)->ArgName("run")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Cycle)->DenseRange(0, 2)->ArgName("run")->Unit(benchmark::kMillisecond)->UseRealTime();
-// 1000 cycles of the running network; fewer of the failing ones, whose cycles take seconds each.
-BENCHMARK(BM_Memory)
-    ->Args({0, 1000})
-    ->Args({2, 200})
-    ->Args({1, 100})
-    ->ArgNames({"run", "cycles"})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+// Many cycles in a row with the pop-up's rows left uncleared (nobody at the screen): the heap and the resident
+// set per kept row, and the cost of the last cycles against the first.
+void BM_Memory(benchmark::State& state)
+{
+    const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    const int cycles = static_cast<int>(state.range(2));
+    constexpr int Sampled = 10; // cycles at each end whose median is compared
+    Program program(size, Run::Failures);
+    program.cycle();
+    program.tidy();
+    for (auto _ : state) {
+        const int rowsBefore = Form4::get().ListView1->count();
+        const double heapBefore = heapBytes();
+        const qint64 residentBefore = residentKb();
+        std::vector<double> first;
+        std::vector<double> last;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            const auto start = std::chrono::steady_clock::now();
+            program.cycle();
+            const double seconds = secondsSince(start);
+            if (cycle < Sampled)
+                first.push_back(seconds);
+            else if (cycle >= cycles - Sampled)
+                last.push_back(seconds);
+            program.tidy(false);
+        }
+        const int rows = Form4::get().ListView1->count() - rowsBefore;
+        state.counters["rows_kept"] = rows;
+        state.counters["heap_per_row_B"] = (heapBytes() - heapBefore) / std::max(rows, 1);
+        state.counters["rss_per_row_B"] = static_cast<double>(residentKb() - residentBefore) * 1024 / std::max(rows, 1);
+        state.counters["rss_start_kB"] = static_cast<double>(residentBefore);
+        state.counters["first_cycle_ms"] = median(first) * 1000;
+        state.counters["last_cycle_ms"] = median(last) * 1000;
+        state.counters["last_vs_first"] = median(last) / median(first);
+    }
+}
+
+constexpr Size Sizes[] = {{50, 25}, {200, 25}, {800, 25}, {200, 100}};
+constexpr Size Large{2000, 50};
+
+void registerCycles()
+{
+    for (const Size size : Sizes) {
+        // About the same number of checks for each size: at least 5 rounds, at most 15.
+        const int rounds = std::clamp(100'000 / size.checks(), 5, 15);
+        for (const Run run : {Run::Running, Run::Failures, Run::FailuresInTray}) {
+            benchmark::RegisterBenchmark(("BM_Cycle/" + key(size, run)).c_str(), BM_Cycle)
+                ->Args({size.servers, size.services, static_cast<int>(run)})
+                ->Iterations(rounds)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark(("BM_Cycle/" + key(Large, Run::Running)).c_str(), BM_Cycle)
+        ->Args({Large.servers, Large.services, static_cast<int>(Run::Running)})
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Memory/50x25 failures, pop-up kept", BM_Memory)
+        ->Args({50, 25, 1000})
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
+}
+
+void printRatios()
+{
+    const auto& all = samples();
+    for (const auto& [name, s] : all) {
+        const double cycle = median(s.cycle);
+        const double floor = median(s.floor);
+        if (cycle <= 0 || floor <= 0)
+            continue;
+        std::printf("%-26s cycle %.0f checks/s, floor %.0f checks/s, cycle costs %.2f x the floor\n", name.c_str(),
+                    s.size.checks() / cycle, s.size.checks() / floor, cycle / floor);
+    }
+    // The cost of the larger network's cycle against times the smaller one's.
+    const auto growth = [&](const std::string& large, const std::string& small, int times) {
+        const auto l = all.find(large);
+        const auto m = all.find(small);
+        if (l == all.end() || m == all.end() || median(m->second.cycle) <= 0)
+            return;
+        const std::string base = times == 1 ? small : std::to_string(times) + " times " + small;
+        std::printf("%-26s cycle costs %.2f x %s\n", large.c_str(),
+                    median(l->second.cycle) / (times * median(m->second.cycle)), base.c_str());
+    };
+    for (const Run run : {Run::Running, Run::Failures, Run::FailuresInTray})
+        growth(key({800, 25}, run), key({200, 25}, run), 1);
+    growth(key(Large, Run::Running), key({200, 25}, Run::Running), 20);
+}
 
 } // namespace
 
@@ -304,20 +434,17 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // The offscreen platform's notes on what it cannot do would bury the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith("This plugin does not support"))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    registerCycles();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const auto& rates = checksPerSecond();
-    for (const Run run : {Run::Running, Run::Failures, Run::FailuresInTray}) {
-        const char* kind = runName(run);
-        const auto cycle = rates.find(std::string("cycle/") + kind);
-        const auto floor = rates.find(std::string("floor/") + kind);
-        if (cycle != rates.end() && floor != rates.end() && cycle->second > 0) {
-            std::printf("%-16s cycle %.0f checks/s, floor %.0f checks/s, cycle costs %.2f x the floor\n", kind,
-                        cycle->second, floor->second, floor->second / cycle->second);
-        }
-    }
+    printRatios();
     return 0;
 }

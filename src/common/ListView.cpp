@@ -12,6 +12,12 @@ namespace {
 constexpr int IconRole = Qt::UserRole + 1;
 constexpr int GhostRole = Qt::UserRole + 2;
 
+void keepFirst(QHash<QString, int>& rows, const QString& key, int row)
+{
+    if (!rows.contains(key))
+        rows.insert(key, row);
+}
+
 int vbButton(Qt::MouseButton b)
 {
     switch (b) {
@@ -39,6 +45,33 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setColumnCount(0);
     header()->setStretchLastSection(false);
+
+    QAbstractItemModel* rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            rowsAdded(first, last);
+    });
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                if (topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
+                    dropIndex();
+            });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { dropIndex(); });
+    connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { dropIndex(); });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { dropIndex(); });
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { dropIndex(); });
+}
+
+void ListView::rowsAdded(int first, int last)
+{
+    if (!m_indexed)
+        return;
+    if (last + 1 != count()) {
+        dropIndex();
+        return;
+    }
+    for (int r = first; r <= last; ++r)
+        keepFirst(m_rowOfText, topLevelItem(r)->text(0).toCaseFolded(), r + 1);
 }
 
 void ListView::addColumn(const QString& caption, int widthTwips)
@@ -58,8 +91,8 @@ int ListView::addItem(const QString& text, int smallIcon)
 {
     if (QTreeWidget::columnCount() == 0)
         setColumnCount(1);
-    auto* item = new QTreeWidgetItem(this);
-    item->setText(0, text);
+    // The text goes in with the row, so that the row's index sees it.
+    addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
     const int index = count();
     setSmallIcon(index, smallIcon);
     return index;
@@ -147,11 +180,14 @@ void ListView::setSubItemColor(int index, int sub, const QColor& color)
 
 int ListView::findItem(const QString& text) const
 {
-    for (int i = 1; i <= count(); ++i) {
-        if (this->text(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
+    if (!m_indexed) {
+        m_rowOfText.clear();
+        m_rowOfText.reserve(count());
+        for (int i = 1; i <= count(); ++i)
+            keepFirst(m_rowOfText, this->text(i).toCaseFolded(), i);
+        m_indexed = true;
     }
-    return 0;
+    return m_rowOfText.value(text.toCaseFolded(), 0);
 }
 
 int ListView::selectedIndex() const

@@ -6,6 +6,7 @@
 // Mouse-down reports the button after the view has moved its selection; click follows on release.
 
 #include <QColor>
+#include <QHash>
 #include <QTreeWidget>
 #include <functional>
 
@@ -43,7 +44,8 @@ public:
     QColor subItemColor(int index, int sub) const;
     void setSubItemColor(int index, int sub, const QColor& color);
 
-    // The first row whose whole text equals text, ignoring letter case; 0 when none.
+    // The first row whose whole text equals text, ignoring letter case; 0 when none. Kept in an index that
+    // follows the rows added at the end and is made afresh after any other change.
     int findItem(const QString& text) const;
     // The current row (0 when none) and whether it is selected.
     int selectedIndex() const;
@@ -61,7 +63,12 @@ protected:
 
 private:
     QTreeWidgetItem* row(int index) const;
+    void rowsAdded(int first, int last);
+    void dropIndex() { m_indexed = false; }
+
     const ImageList* m_images = nullptr;
+    mutable QHash<QString, int> m_rowOfText; // case-folded text: its first row
+    mutable bool m_indexed = false;
     bool m_pressed = false;
 };
 

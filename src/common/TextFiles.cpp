@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace wl {
 
 namespace {
@@ -112,20 +118,57 @@ FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
 
 FileResult TextFiles::appendLine(const QString& path, const QString& line)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FileResult::failure(info.absoluteDir().exists() ? fileerror::FileNotFound : fileerror::PathNotFound);
+    const QByteArray bytes = toAnsi(line) + kLineEnd;
+    const auto missing = [&path] {
+        return FileResult::failure(QFileInfo(path).absoluteDir().exists() ? fileerror::FileNotFound
+                                                                           : fileerror::PathNotFound);
+    };
+#ifdef Q_OS_UNIX
+    // One open, write and close: the job log takes a line at every check.
+    const QByteArray native = QFile::encodeName(path);
+    int fd = -1;
+    do {
+        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return missing();
+        return writeFailure(path, error == EACCES || error == EPERM ? QFileDevice::PermissionsError
+                                                                    : QFileDevice::OpenError);
+    }
+    qsizetype written = 0;
+    int error = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    ::close(fd);
+    if (error != 0) {
+        const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+        return writeFailure(path, full ? QFileDevice::ResourceError : QFileDevice::WriteError);
+    }
+    return {};
+#else
+    if (!QFileInfo::exists(path))
+        return missing();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return QFileInfo::exists(path) ? writeFailure(path, file.error())
                                        : FileResult::failure(fileerror::FileNotFound);
-    const QByteArray bytes = toAnsi(line) + kLineEnd;
     const bool written = file.write(bytes) == bytes.size() && file.error() == QFileDevice::NoError;
     const QFileDevice::FileError error = file.error();
     file.close();
     if (!written)
         return writeFailure(path, error);
     return {};
+#endif
 }
 
 QStringList TextFiles::readAllLines(const QString& path)

@@ -84,9 +84,43 @@ void ensureJobsLog(Form1& f)
         createJobsLog(path);
 }
 
-// Appends a line of the scheduled check to the job log at path, making the log first when it is missing.
-void appendCheckLine(const QString& path, const QStringList& fields)
+// The job log as the scheduled cycle in progress found it in its data folder: looked up once a cycle rather
+// than at every check. Empty outside a cycle.
+struct CycleJobsLog {
+    QString folder;
+    QString path;
+};
+
+CycleJobsLog& cycleJobsLog()
 {
+    static CycleJobsLog log;
+    return log;
+}
+
+// Holds the job log's path for the length of a cycle.
+class CycleJobsLogScope final {
+public:
+    explicit CycleJobsLogScope(Form1& f)
+    {
+        const QString path = dataFile(f, datafile::JobsLog);
+        cycleJobsLog() = {globals().console.datapath, path};
+    }
+    ~CycleJobsLogScope() { cycleJobsLog() = {}; }
+    CycleJobsLogScope(const CycleJobsLogScope&) = delete;
+    CycleJobsLogScope& operator=(const CycleJobsLogScope&) = delete;
+};
+
+// Appends a line of the scheduled check to the job log, making the log first when it is missing. In a cycle
+// the path found at its start serves while the data folder stays and the file is there.
+void appendCheckLine(Form1& f, const QStringList& fields)
+{
+    globals().console.datapath = f.Text7->Text();
+    if (const CycleJobsLog& cycle = cycleJobsLog(); !cycle.path.isEmpty() && cycle.folder == globals().console.datapath) {
+        const FileResult written = TextFiles::appendLine(cycle.path, JobLogLine::make(DateText::now(), fields));
+        if (written.number != fileerror::FileNotFound && written.number != fileerror::PathNotFound)
+            return;
+    }
+    const QString path = dataFile(f, datafile::JobsLog);
     if (JobLogLine::append(path, fields) || TextFiles::exists(path))
         return;
     if (createJobsLog(path))
@@ -337,6 +371,7 @@ void Form1::trigger()
         return;
     colourLogSize(*this);
 
+    const CycleJobsLogScope jobsLog(*this);
     ConsoleState& console = globals().console;
     CheckContext& c = globals().check;
     for (const QString& server : servers) {
@@ -372,8 +407,6 @@ void Form1::trigger()
 
 void Form1::monitorservice(QString service)
 {
-    // The log is made when missing before the check's line goes in.
-    const QString jobs = dataFile(*this, datafile::JobsLog);
     CheckContext& c = globals().check;
     const QString server = c.checkserver;
 
@@ -383,7 +416,7 @@ void Form1::monitorservice(QString service)
                            : q.failedCall == 2 ? JobLogLine::OpenServiceFailed
                                                : JobLogLine::QueryStatusFailed;
         const QString error = QString::fromLatin1(text) + QString::number(q.error);
-        appendCheckLine(jobs, {server, service, error});
+        appendCheckLine(*this, {server, service, error});
         c.lasterror = error;
         return;
     }
@@ -391,7 +424,7 @@ void Form1::monitorservice(QString service)
     const QString state = StateText(q.state);
     c.checkstate = state;
     // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
-    appendCheckLine(jobs, {server, service, state});
+    appendCheckLine(*this, {server, service, state});
     if (state == QLatin1String(Running))
         return;
 

@@ -176,6 +176,39 @@ TEST(ListViewTest, RowsFindAndSelection)
     EXPECT_EQ(view.count(), 0);
 }
 
+// The find keeps up with every way the rows change between two finds: rows added, renamed, removed, moved
+// and cleared; the first of equal texts wins, letter case aside.
+TEST(ListViewTest, FindFollowsEveryChangeOfTheRows)
+{
+    ListView view;
+    for (const char* name : {"SRV-A", "srv-b", "SRV-B", "Sörver"})
+        view.addItem(name);
+    EXPECT_EQ(view.findItem("srv-a"), 1);
+    EXPECT_EQ(view.findItem("SRV-B"), 2);
+    EXPECT_EQ(view.findItem("SÖRVER"), 4);
+    EXPECT_EQ(view.findItem("SRV"), 0);
+
+    view.addItem("SRV-C");
+    EXPECT_EQ(view.findItem("srv-c"), 5);
+    view.setText(2, "SRV-X");
+    EXPECT_EQ(view.findItem("SRV-B"), 3);
+    EXPECT_EQ(view.findItem("srv-x"), 2);
+    view.removeItem(1);
+    EXPECT_EQ(view.findItem("SRV-A"), 0);
+    EXPECT_EQ(view.findItem("SRV-C"), 4);
+    view.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{"SRV-C"}));
+    EXPECT_EQ(view.findItem("SRV-C"), 1);
+    view.setSmallIcon(1, 3);
+    EXPECT_EQ(view.findItem("SRV-X"), 2);
+    view.sortItems(0, Qt::DescendingOrder);
+    EXPECT_EQ(view.text(view.findItem("sörver")), "Sörver");
+    EXPECT_EQ(view.findItem("sörver"), 1);
+    view.clearRows();
+    EXPECT_EQ(view.findItem("SRV-C"), 0);
+    view.addItem("SRV-C");
+    EXPECT_EQ(view.findItem("SRV-C"), 1);
+}
+
 TEST(ComboBoxTest, SelectingAnotherEntryRunsClick)
 {
     ComboBox combo;

@@ -139,11 +139,10 @@ std::uint32_t SimServiceControlManager::EnumServicesStatusA(ScHandle manager, st
     if (serviceType == 0 || (serviceType & ~0x3Fu) != 0 || !validStateFilter(serviceState))
         return ERROR_INVALID_PARAMETER;
 
-    m_network.settle();
     std::vector<std::size_t> order;
     if (serviceType & SERVICE_WIN32) {
         for (std::size_t i = 0; i < h.computer->services.size(); ++i) {
-            if (matchesFilter(h.computer->services[i].state, serviceState))
+            if (matchesFilter(m_network.service(*h.computer, i).state, serviceState))
                 order.push_back(i);
         }
     }
@@ -285,10 +284,9 @@ std::uint32_t SimServiceControlManager::EnumDependentServicesA(ScHandle service,
         return ERROR_ACCESS_DENIED;
     if (!validStateFilter(serviceState))
         return ERROR_INVALID_PARAMETER;
-    m_network.settle();
     std::vector<EnumServiceStatus> all;
     for (std::size_t i : m_network.dependents(*h->computer, h->serviceIndex)) {
-        if (matchesFilter(h->computer->services[i].state, serviceState))
+        if (matchesFilter(m_network.service(*h->computer, i).state, serviceState))
             all.push_back(recordOf(*h, i));
     }
     const std::uint32_t result = fillRecords(all, 0, bufSize, services, bytesNeeded);

@@ -4,6 +4,7 @@
 #include "platform/sim/SimNames.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace wl::platform {
 
@@ -26,6 +27,7 @@ SimulatedNetwork::SimulatedNetwork(const NetworkDescription& description, IClock
       m_mapiProfiles(description.mapiProfiles)
 {
     const std::int64_t loadedMs = m_clock.monotonicMs();
+    m_computers.reserve(description.computers.size());
     for (const ComputerDescription& cd : description.computers) {
         Computer computer;
         computer.name = cd.name;
@@ -34,13 +36,28 @@ SimulatedNetwork::SimulatedNetwork(const NetworkDescription& description, IClock
         computer.reachable = cd.reachable;
         computer.manager = cd.manager;
         computer.requiresSession = cd.requiresSession;
+        computer.services.reserve(cd.services.size());
         for (const ServiceDescription& sd : cd.services) {
             Service service;
             service.description = sd;
             service.state = sd.state;
             service.runningSinceMs = loadedMs; // services running at load count as started now
+            computer.serviceByName.emplace(SimNames::upper(sd.name), computer.services.size());
             computer.services.push_back(std::move(service));
         }
+        for (std::size_t i = 0; i < computer.services.size(); ++i) {
+            Service& s = computer.services[i];
+            s.dependencies.reserve(s.description.dependsOn.size());
+            for (const std::string& name : s.description.dependsOn) {
+                const std::size_t dep = findService(computer, name).value_or(NoService);
+                s.dependencies.push_back(dep);
+                if (dep != NoService)
+                    computer.services[dep].dependents.push_back(i);
+            }
+        }
+        m_computerByName.emplace(SimNames::upper(computer.name), m_computers.size());
+        if (computer.address)
+            m_computerByAddress.emplace(*computer.address, m_computers.size());
         m_computers.push_back(std::move(computer));
     }
 }
@@ -58,10 +75,8 @@ SimulatedNetwork::Computer* SimulatedNetwork::findComputer(std::string_view name
 {
     if (nameOrAddress.empty())
         return nullptr;
-    for (Computer& c : m_computers) {
-        if (SimNames::equal(c.name, nameOrAddress))
-            return &c;
-    }
+    if (const auto it = m_computerByName.find(SimNames::upper(nameOrAddress)); it != m_computerByName.end())
+        return &m_computers[it->second];
     if (const auto bytes = Ipv4Text::parse(nameOrAddress))
         return findComputerByAddress(Ipv4Text::toNetworkOrder(*bytes));
     return nullptr;
@@ -69,29 +84,16 @@ SimulatedNetwork::Computer* SimulatedNetwork::findComputer(std::string_view name
 
 SimulatedNetwork::Computer* SimulatedNetwork::findComputerByAddress(std::uint32_t networkOrderAddress)
 {
-    for (Computer& c : m_computers) {
-        if (c.address && *c.address == networkOrderAddress)
-            return &c;
-    }
-    return nullptr;
+    const auto it = m_computerByAddress.find(networkOrderAddress);
+    return it == m_computerByAddress.end() ? nullptr : &m_computers[it->second];
 }
 
 std::optional<std::size_t> SimulatedNetwork::findService(const Computer& computer, std::string_view keyName)
 {
-    for (std::size_t i = 0; i < computer.services.size(); ++i) {
-        if (SimNames::equal(computer.services[i].description.name, keyName))
-            return i;
-    }
-    return std::nullopt;
-}
-
-void SimulatedNetwork::settle()
-{
-    const std::int64_t now = m_clock.monotonicMs();
-    for (Computer& c : m_computers) {
-        for (Service& s : c.services)
-            settle(s, now);
-    }
+    const auto it = computer.serviceByName.find(SimNames::upper(keyName));
+    if (it == computer.serviceByName.end())
+        return std::nullopt;
+    return it->second;
 }
 
 void SimulatedNetwork::settle(Service& s, std::int64_t now)
@@ -112,49 +114,49 @@ void SimulatedNetwork::settle(Service& s, std::int64_t now)
 
 const SimulatedNetwork::Service& SimulatedNetwork::service(Computer& computer, std::size_t index)
 {
-    settle();
-    return computer.services.at(index);
+    Service& s = computer.services.at(index);
+    settle(s, m_clock.monotonicMs());
+    return s;
 }
 
-bool SimulatedNetwork::collectStart(const Computer& computer, std::size_t index, std::vector<bool>& toStart,
-                                    std::vector<bool>& visiting) const
+std::vector<std::size_t> SimulatedNetwork::collectStart(Computer& computer, std::size_t index, std::int64_t now)
 {
-    if (visiting[index])
-        return true; // a dependency cycle: every member is collected once
-    visiting[index] = true;
-    for (const std::string& name : computer.services[index].description.dependsOn) {
-        const auto dep = findService(computer, name);
-        if (!dep)
-            return false;
-        const Service& d = computer.services[*dep];
-        if (d.state != win32::SERVICE_STOPPED)
-            continue; // already running or on its way: left as it is
-        if (d.description.startType == win32::SERVICE_DISABLED)
-            return false;
-        toStart[*dep] = true;
-        if (!collectStart(computer, *dep, toStart, visiting))
-            return false;
+    // Every stopped service reached through stopped dependencies, each once (dependency cycles included);
+    // running or pending ones are left as they are and not looked through.
+    std::vector<std::size_t> toStart{index};
+    std::unordered_set<std::size_t> seen{index};
+    for (std::size_t next = 0; next < toStart.size(); ++next) {
+        for (const std::size_t dep : computer.services[toStart[next]].dependencies) {
+            if (dep == NoService)
+                return {};
+            if (seen.count(dep))
+                continue;
+            Service& d = computer.services[dep];
+            settle(d, now);
+            if (d.state != win32::SERVICE_STOPPED)
+                continue;
+            if (d.description.startType == win32::SERVICE_DISABLED)
+                return {};
+            seen.insert(dep);
+            toStart.push_back(dep);
+        }
     }
-    return true;
+    return toStart;
 }
 
 std::uint32_t SimulatedNetwork::startService(Computer& computer, std::size_t index)
 {
-    settle();
-    const Service& target = computer.services.at(index);
+    const std::int64_t now = m_clock.monotonicMs();
+    const Service& target = service(computer, index);
     if (target.state != win32::SERVICE_STOPPED)
         return win32::ERROR_SERVICE_ALREADY_RUNNING;
     if (target.description.startType == win32::SERVICE_DISABLED)
         return win32::ERROR_SERVICE_DISABLED;
-    std::vector<bool> toStart(computer.services.size(), false);
-    std::vector<bool> visiting(computer.services.size(), false);
-    toStart[index] = true;
-    if (!collectStart(computer, index, toStart, visiting))
+    const std::vector<std::size_t> toStart = collectStart(computer, index, now);
+    if (toStart.empty())
         return win32::ERROR_SERVICE_DEPENDENCY_FAIL;
-    const std::int64_t doneMs = m_clock.monotonicMs() + PENDING_MS;
-    for (std::size_t i = 0; i < toStart.size(); ++i) {
-        if (!toStart[i])
-            continue;
+    const std::int64_t doneMs = now + PENDING_MS;
+    for (const std::size_t i : toStart) {
         Service& s = computer.services[i];
         s.state = win32::SERVICE_START_PENDING;
         s.pendingDoneMs = doneMs;
@@ -165,8 +167,8 @@ std::uint32_t SimulatedNetwork::startService(Computer& computer, std::size_t ind
 
 std::uint32_t SimulatedNetwork::stopService(Computer& computer, std::size_t index)
 {
-    settle();
     Service& target = computer.services.at(index);
+    settle(target, m_clock.monotonicMs());
     switch (target.state) {
     case win32::SERVICE_STOPPED:
         return win32::ERROR_SERVICE_NOT_ACTIVE;
@@ -177,7 +179,7 @@ std::uint32_t SimulatedNetwork::stopService(Computer& computer, std::size_t inde
         return win32::ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
     }
     for (std::size_t d : dependents(computer, index)) {
-        if (computer.services[d].state != win32::SERVICE_STOPPED)
+        if (service(computer, d).state != win32::SERVICE_STOPPED)
             return win32::ERROR_DEPENDENT_SERVICES_RUNNING;
     }
     target.state = win32::SERVICE_STOP_PENDING;
@@ -186,43 +188,70 @@ std::uint32_t SimulatedNetwork::stopService(Computer& computer, std::size_t inde
     return win32::ERROR_SUCCESS;
 }
 
-// Longest chain of dependencies from the service down to the target; 0 when it does not reach it.
-std::size_t SimulatedNetwork::depth(const Computer& computer, std::size_t index, std::size_t target,
-                                    std::vector<int>& memo) const
-{
-    constexpr int unknown = -1;
-    constexpr int visiting = -2;
-    if (memo[index] == visiting)
-        return 0;
-    if (memo[index] != unknown)
-        return static_cast<std::size_t>(memo[index]);
-    memo[index] = visiting;
-    std::size_t best = 0;
-    for (const std::string& name : computer.services[index].description.dependsOn) {
-        const auto dep = findService(computer, name);
-        if (!dep)
-            continue;
-        if (*dep == target) {
-            best = std::max<std::size_t>(best, 1);
-            continue;
-        }
-        const std::size_t below = depth(computer, *dep, target, memo);
-        if (below > 0)
-            best = std::max(best, below + 1);
-    }
-    memo[index] = static_cast<int>(best);
-    return best;
-}
-
 std::vector<std::size_t> SimulatedNetwork::dependents(const Computer& computer, std::size_t index) const
 {
-    std::vector<int> memo(computer.services.size(), -1);
-    std::vector<std::pair<std::size_t, std::size_t>> found; // depth, index
-    for (std::size_t i = 0; i < computer.services.size(); ++i) {
-        if (i == index)
+    // The services that reach the target through their dependencies, in index order.
+    std::vector<std::size_t> reaching;
+    std::unordered_set<std::size_t> inReach;
+    for (std::vector<std::size_t> open{index}; !open.empty();) {
+        const std::size_t s = open.back();
+        open.pop_back();
+        for (const std::size_t up : computer.services[s].dependents) {
+            if (up != index && inReach.insert(up).second) {
+                reaching.push_back(up);
+                open.push_back(up);
+            }
+        }
+    }
+    std::sort(reaching.begin(), reaching.end());
+
+    // The longest chain of dependencies from each of them down to the target, by a depth-first walk in index
+    // order that sees a service already on its path as reaching nothing. Services outside the reach have no
+    // chain to the target and are not walked.
+    constexpr int OnPath = -1;
+    std::unordered_map<std::size_t, int> depth;
+    struct Step {
+        std::size_t service;
+        std::size_t next; // the next of its dependencies to look at
+        int best;
+    };
+    std::vector<Step> path;
+    for (const std::size_t first : reaching) {
+        if (depth.count(first))
             continue;
-        if (const std::size_t d = depth(computer, i, index, memo); d > 0)
-            found.emplace_back(d, i);
+        depth[first] = OnPath;
+        path.push_back({first, 0, 0});
+        while (!path.empty()) {
+            Step& step = path.back();
+            const std::vector<std::size_t>& deps = computer.services[step.service].dependencies;
+            if (step.next < deps.size()) {
+                const std::size_t dep = deps[step.next++];
+                if (dep == index) {
+                    step.best = std::max(step.best, 1);
+                } else if (inReach.count(dep)) {
+                    if (const auto known = depth.find(dep); known != depth.end()) {
+                        if (known->second > 0)
+                            step.best = std::max(step.best, known->second + 1);
+                    } else {
+                        depth[dep] = OnPath;
+                        path.push_back({dep, 0, 0});
+                    }
+                }
+                continue;
+            }
+            const Step done = step;
+            path.pop_back();
+            depth[done.service] = done.best;
+            if (!path.empty() && done.best > 0)
+                path.back().best = std::max(path.back().best, done.best + 1);
+        }
+    }
+
+    std::vector<std::pair<int, std::size_t>> found; // depth, index
+    found.reserve(reaching.size());
+    for (const std::size_t s : reaching) {
+        if (const int d = depth[s]; d > 0)
+            found.emplace_back(d, s);
     }
     std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first)

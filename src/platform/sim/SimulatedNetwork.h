@@ -2,7 +2,8 @@
 
 // The simulated network: its computers, the running state of their services, the IPC$ sessions open to
 // them, and the names its messenger and mail system know. Time comes from the injected clock; the model is
-// lazy and applies the state changes that are due whenever it is asked about a service.
+// lazy: a service's due state changes are applied when that service is asked about, so a query costs the
+// same whatever the size of the network.
 
 #include "platform/Clock.h"
 #include "platform/sim/NetworkDescription.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wl::platform {
@@ -27,6 +29,10 @@ public:
         std::int64_t pendingDoneMs = 0; // when a start-pending or stop-pending begun here completes
         bool transitionBegun = false;   // pending states read from the description stay as they are
         std::int64_t runningSinceMs = 0;
+        // The services of the same computer it depends on (NoService where the name is unknown), and those
+        // that depend on it directly.
+        std::vector<std::size_t> dependencies;
+        std::vector<std::size_t> dependents;
 
         const std::string& displayName() const;
     };
@@ -39,7 +45,10 @@ public:
         bool requiresSession = false;
         bool session = false; // an IPC$ session is open to it
         std::vector<Service> services;
+        std::unordered_map<std::string, std::size_t> serviceByName; // upper-case key name: first such service
     };
+
+    static constexpr std::size_t NoService = static_cast<std::size_t>(-1);
 
     SimulatedNetwork(const NetworkDescription& description, IClock& clock);
     SimulatedNetwork(const SimulatedNetwork&) = delete;
@@ -54,8 +63,7 @@ public:
     // Index into computer.services, or nullopt.
     static std::optional<std::size_t> findService(const Computer& computer, std::string_view keyName);
 
-    // Applies every transition due by now. Every query below calls it first.
-    void settle();
+    // The service with every transition due by now applied. The calls below settle each service they look at.
     const Service& service(Computer& computer, std::size_t index);
 
     // Starts the service and the stopped services it depends on. Returns the Win32 result.
@@ -64,6 +72,7 @@ public:
     std::uint32_t stopService(Computer& computer, std::size_t index);
     // Every service that depends on it, directly or through others: the deepest first (a service comes
     // before every service it depends on), then by key name. Stopping them in this order always works.
+    // Costs in proportion to the dependents and their dependencies.
     std::vector<std::size_t> dependents(const Computer& computer, std::size_t index) const;
 
     bool isMessengerName(std::string_view name) const;
@@ -73,14 +82,15 @@ public:
     bool hasSession(std::string_view nameOrAddress);
 
 private:
-    void settle(Service& service, std::int64_t now);
-    bool collectStart(const Computer& computer, std::size_t index, std::vector<bool>& toStart,
-                      std::vector<bool>& visiting) const;
-    std::size_t depth(const Computer& computer, std::size_t index, std::size_t target, std::vector<int>& memo) const;
+    static void settle(Service& service, std::int64_t now);
+    // The stopped services a start of index takes along (itself first); empty when one of them cannot start.
+    std::vector<std::size_t> collectStart(Computer& computer, std::size_t index, std::int64_t now);
 
     IClock& m_clock;
     std::string m_localComputer;
     std::vector<Computer> m_computers;
+    std::unordered_map<std::string, std::size_t> m_computerByName;       // upper-case name: first such computer
+    std::unordered_map<std::uint32_t, std::size_t> m_computerByAddress; // first computer with the address
     std::vector<std::string> m_messengerNames;
     std::vector<std::string> m_mapiProfiles;
 };

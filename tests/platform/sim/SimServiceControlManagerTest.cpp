@@ -157,6 +157,34 @@ TEST_F(SimScmTest, DependencyCycleStartsEachMemberOnce)
     EXPECT_EQ(dependents("A"), std::vector<std::string>{"B"});
 }
 
+// A chain as long as a large network's: each service depends on the one before it. Starting the last takes
+// the whole chain along; the first lists every other, the last of the chain first.
+TEST_F(SimScmTest, LongDependencyChainStartsAndListsWhole)
+{
+    constexpr int Length = 50'000;
+    const auto name = [](int i) { return "Svc" + std::to_string(i); };
+    std::vector<platform::ServiceDescription> chain;
+    for (int i = 0; i < Length; ++i)
+        chain.push_back(service(name(i), SERVICE_STOPPED, i == 0 ? std::vector<std::string>{} : std::vector{name(i - 1)}));
+    load(chain);
+
+    ASSERT_EQ(start(name(Length - 1)), 0u);
+    EXPECT_EQ(state(name(0)), SERVICE_START_PENDING);
+    m_clock.advance(2000);
+    EXPECT_EQ(state(name(0)), SERVICE_RUNNING);
+    EXPECT_EQ(state(name(Length / 2)), SERVICE_RUNNING);
+
+    std::vector<EnumServiceStatus> list;
+    std::uint32_t needed = 0;
+    ASSERT_EQ(m_scm->EnumDependentServicesA(open(name(0)), SERVICE_STATE_ALL, Length * ENUM_SERVICE_STATUS_SIZE, list,
+                                            needed),
+              0u);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(Length - 1));
+    for (int i = 0; i < Length - 1; ++i)
+        ASSERT_EQ(list[static_cast<std::size_t>(i)].serviceName, name(Length - 1 - i));
+    EXPECT_EQ(control(name(0), SERVICE_CONTROL_STOP), ERROR_DEPENDENT_SERVICES_RUNNING);
+}
+
 struct StopCase {
     const char* name;
     std::uint32_t state;
