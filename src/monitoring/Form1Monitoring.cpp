@@ -115,13 +115,15 @@ public:
 void appendCheckLine(Form1& f, const QStringList& fields)
 {
     globals().console.datapath = f.Text7->Text();
-    if (const CycleJobsLog& cycle = cycleJobsLog(); !cycle.path.isEmpty() && cycle.folder == globals().console.datapath) {
-        const FileResult written = TextFiles::appendLine(cycle.path, JobLogLine::make(DateText::now(), fields));
-        if (written.number != fileerror::FileNotFound && written.number != fileerror::PathNotFound)
-            return;
+    const CycleJobsLog& cycle = cycleJobsLog();
+    const bool inCycle = !cycle.path.isEmpty() && cycle.folder == globals().console.datapath;
+    QString path = inCycle ? cycle.path : dataFile(f, datafile::JobsLog);
+    FileResult written = TextFiles::appendLine(path, JobLogLine::make(DateText::now(), fields));
+    if (inCycle && (written.number == fileerror::FileNotFound || written.number == fileerror::PathNotFound)) {
+        path = dataFile(f, datafile::JobsLog);
+        written = TextFiles::appendLine(path, JobLogLine::make(DateText::now(), fields));
     }
-    const QString path = dataFile(f, datafile::JobsLog);
-    if (JobLogLine::append(path, fields) || TextFiles::exists(path))
+    if (written.ok() || TextFiles::exists(path))
         return;
     if (createJobsLog(path))
         JobLogLine::append(path, fields);
