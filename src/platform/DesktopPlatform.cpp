@@ -36,7 +36,7 @@ struct DesktopPlatform::Parts {
     SystemClock clock;
     LinuxIcmpEcho icmp;
     LinuxShell shell;
-    LinuxSound sound;
+    LinuxSound sound{clock};
 #endif
     LinuxSingleInstance instance;
     std::unique_ptr<SimulatedPlatform> network; // null: the real network

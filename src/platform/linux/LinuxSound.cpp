@@ -7,15 +7,14 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
-#include <chrono>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 namespace wl::platform {
 
@@ -87,16 +86,22 @@ QByteArray sineTone(const QAudioFormat& format, std::uint32_t frequencyHz, std::
     return pcm;
 }
 
-void sleepFor(std::uint32_t durationMs)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
-}
-
 } // namespace
 
-LinuxSound::LinuxSound() = default;
+LinuxSound::LinuxSound(IClock& clock) : m_clock(clock) {}
 
-LinuxSound::~LinuxSound() = default;
+LinuxSound::~LinuxSound()
+{
+    stopTone();
+}
+
+void LinuxSound::stopTone()
+{
+    if (m_toneSink)
+        m_toneSink->stop();
+    m_toneSink.reset();
+    m_tone.reset();
+}
 
 void LinuxSound::stop()
 {
@@ -133,10 +138,16 @@ bool LinuxSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
 {
     if (frequencyHz < LowestTone || frequencyHz > HighestTone)
         return false;
+    const std::int64_t now = m_clock.monotonicMs();
+    if (now < m_toneEndsMs)
+        return true;
+    stopTone();
+    m_toneEndsMs = now + durationMs;
+    ++m_tonesStarted;
+
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         QApplication::beep();
-        sleepFor(durationMs);
         return true;
     }
     QAudioFormat format;
@@ -145,20 +156,22 @@ bool LinuxSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         format = device.preferredFormat();
-    const QByteArray pcm = sineTone(format, frequencyHz, durationMs);
 
-    // The whole tone goes into the sink's buffer at once; the thread then sleeps while it plays.
-    QAudioSink sink(device, format);
-    sink.setBufferSize(static_cast<qsizetype>(pcm.size()));
-    QIODevice* output = sink.start();
-    if (!output) {
+    // The sink reads the tone from memory on its own; once it has played it all, it is stopped.
+    m_tone = std::make_unique<QBuffer>();
+    m_tone->setData(sineTone(format, frequencyHz, durationMs));
+    m_tone->open(QIODevice::ReadOnly);
+    m_toneSink = std::make_unique<QAudioSink>(device, format);
+    QAudioSink* sink = m_toneSink.get();
+    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
+        if (state == QAudio::IdleState)
+            sink->stop();
+    });
+    sink->start(m_tone.get());
+    if (sink->error() != QAudio::NoError) {
+        stopTone();
         QApplication::beep();
-        sleepFor(durationMs);
-        return true;
     }
-    output->write(pcm);
-    sleepFor(durationMs);
-    sink.stop();
     return true;
 }
 

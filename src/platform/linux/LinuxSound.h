@@ -5,18 +5,22 @@
 // card that plays nothing audible would), and a tone falls back to the desktop's bell; missing files fail
 // either way.
 
+#include "platform/Clock.h"
 #include "platform/Sound.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
+class QAudioSink;
+class QBuffer;
 class QSoundEffect;
 
 namespace wl::platform {
 
 class LinuxSound final : public ISound {
 public:
-    LinuxSound();
+    explicit LinuxSound(IClock& clock);
     ~LinuxSound() override;
     LinuxSound(const LinuxSound&) = delete;
     LinuxSound& operator=(const LinuxSound&) = delete;
@@ -24,18 +28,26 @@ public:
     // Missing or unreadable file: error 2 (ERROR_FILE_NOT_FOUND); a file that is not a WAV: error 11
     // (ERROR_BAD_FORMAT). Every start is asynchronous; SND_LOOP repeats until the stop form.
     CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) override;
-    // Blocks the thread for the tone's duration without letting window messages run. A frequency outside
-    // 37 to 32767 Hz fails at once.
+    // Starts the tone and returns at once: the window thread goes on while it sounds. A tone asked for while
+    // one sounds is dropped (and succeeds). A frequency outside 37 to 32767 Hz fails at once.
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
 
     // The sound that plays, empty when silent.
     QString playing() const { return m_playing; }
+    // Tones started, dropped ones not counted.
+    int tonesStarted() const { return m_tonesStarted; }
 
 private:
     void stop();
+    void stopTone();
 
+    IClock& m_clock;
     std::unique_ptr<QSoundEffect> m_effect;
     QString m_playing;
+    std::unique_ptr<QBuffer> m_tone; // the samples the sink reads; outlives the sink
+    std::unique_ptr<QAudioSink> m_toneSink;
+    std::int64_t m_toneEndsMs = 0;
+    int m_tonesStarted = 0;
 };
 
 } // namespace wl::platform

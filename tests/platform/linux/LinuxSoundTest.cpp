@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::uint32_t LoopFlags = win32::SND_ASYNC | win32::SND_NODEFAULT | win32::SND_LOOP;
 
+// Time stands still unless the test moves it.
+class StillClock final : public IClock {
+public:
+    std::int64_t monotonicMs() override { return now; }
+    std::int64_t localNowMs() override { return now; }
+    void Sleep(std::uint32_t milliseconds) override { now += milliseconds; }
+    std::int64_t now = 1000;
+};
+
 struct SoundFailure {
     const char* name;
     const char* fileName; // in a temporary folder; null for the empty name
@@ -38,7 +47,8 @@ TEST_P(LinuxSoundFailure, FailsWithTheLastErrorAndKeepsSilent)
         }
         name = path.toStdString() + '\0';
     }
-    LinuxSound sound;
+    StillClock clock;
+    LinuxSound sound(clock);
     const CallResult result = sound.PlaySoundA(name, LoopFlags);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.lastError, c.error);
@@ -72,10 +82,33 @@ TEST(LinuxSound, AnsiPathReachesTheFileSystemInItsOwnEncoding)
 
 TEST(LinuxSound, StopSucceedsWhetherOrNotASoundPlays)
 {
-    LinuxSound sound;
+    StillClock clock;
+    LinuxSound sound(clock);
     EXPECT_TRUE(sound.PlaySoundA(std::nullopt, 0).ok);
     EXPECT_TRUE(sound.PlaySoundA(std::nullopt, 0).ok);
     EXPECT_TRUE(sound.playing().isEmpty());
+}
+
+// A tone starts and the call returns while it sounds, without moving time; one asked for meanwhile is dropped,
+// the next after its end sounds. The alarm asks for a 500 ms tone every 250 ms.
+TEST(LinuxSound, ToneSoundsOnItsOwnAndDropsTonesAskedForMeanwhile)
+{
+    StillClock clock;
+    LinuxSound sound(clock);
+    EXPECT_FALSE(sound.Beep(20, 500));
+    EXPECT_EQ(sound.tonesStarted(), 0);
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    EXPECT_EQ(clock.now, 1000);
+    EXPECT_EQ(sound.tonesStarted(), 1);
+    clock.now += 250;
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    EXPECT_EQ(sound.tonesStarted(), 1);
+    clock.now += 249;
+    EXPECT_TRUE(sound.Beep(1200, 100));
+    EXPECT_EQ(sound.tonesStarted(), 1);
+    clock.now += 1;
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    EXPECT_EQ(sound.tonesStarted(), 2);
 }
 
 } // namespace
