@@ -12,7 +12,7 @@ struct ConsoleState {
     QString currentserver;
     QString localcomputer;
     bool showallservices = true; // the last list button pressed was "Show all Services"
-    int selectedserviceitem = 0; // the services-pane row (1-based) last clicked or jumped to; 0 for none
+    int selectedserviceitem = 0; // the services-pane row (1-based) last clicked, right-clicked or jumped to; 0 for none
     QString selecteditemtext;    // the display name of the services-pane row last refreshed
     bool editmode = false;
     // The row of the service being edited in each of the setup window's five action-slot lists.

@@ -525,6 +525,32 @@ TEST_P(ComputersTest, OkChangesThisServerOnlyWhateverItsLetterCase)
 INSTANTIATE_TEST_SUITE_P(Lines, ComputersTest, ::testing::ValuesIn(ComputersCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SetupWindowTest, ServerWithAnAnsiLetterIsFoundInComputersInAnyCase)
+{
+    NetworkDescription n = monitoringNetwork();
+    // Names reach the network in ANSI.
+    n.computers.push_back(computer("SRV-M\xDC" "NCHEN", {service("Spooler"), service("W3SVC")}));
+    n.computers.back().address = "10.20.2.1";
+    useNetwork(n);
+    startWithPane({"SRV-MÜNCHEN", "SRV-B"});
+    Form2& s = openFor("SRV-MÜNCHEN");
+    ASSERT_EQ(s.Label6->text(), "SRV-MÜNCHEN");
+    mouseOn(s.ListView1, "W3SVC Service");
+    mouseOn(s.Command1);
+    Form3::get().List1->AddItem("Alert");
+    mouseOn(Form3::get().Command1);
+    writeFile("Computers", QString("srv-münchen\r\nSRV-B").toLatin1());
+    mouseOn(s.Command3);
+    EXPECT_EQ(fileLines("Computers"), (QStringList{"srv-münchen", "SRV-B"}));
+    EXPECT_EQ(fileLines("SRV-MÜNCHEN"), QStringList{"W3SVC Service;W3SVC;Alert;;;;;"} + templateLines());
+
+    openFor("SRV-MÜNCHEN");
+    mouseOn(s.List2, 0);
+    mouseOn(s.Command2);
+    mouseOn(s.Command3);
+    EXPECT_EQ(fileLines("Computers"), QStringList{"SRV-B"});
+}
+
 struct SpinCase {
     const char* name;
     int start;
