@@ -4,6 +4,8 @@
 // file user copies that into datapath right before building a path. File names are found without regard
 // to letter case, as on Windows.
 
+#include "platform/SystemInfo.h"
+
 #include <QString>
 
 namespace wl {
@@ -19,6 +21,7 @@ inline constexpr char MailProfile[] = "MailProfile";
 inline constexpr char SMTPServer[] = "SMTPServer";
 inline constexpr char AutoExport[] = "AutoExport.txt";
 inline constexpr char SimulatedNetwork[] = "SimulatedNetwork.json";
+inline constexpr const char* InstanceLock = platform::INSTANCE_LOCK_FILE_NAME;
 } // namespace datafile
 
 class DataFolder final {

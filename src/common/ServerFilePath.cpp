@@ -17,7 +17,8 @@ bool isOwnFileName(const QString& name)
 {
     for (const char* own :
          {datafile::Settings, datafile::Computerlist, datafile::Computers, datafile::Interval, datafile::JobsLog,
-          datafile::MailProfile, datafile::SMTPServer, datafile::AutoExport, datafile::SimulatedNetwork}) {
+          datafile::MailProfile, datafile::SMTPServer, datafile::AutoExport, datafile::SimulatedNetwork,
+          datafile::InstanceLock}) {
         if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
             return true;
     }

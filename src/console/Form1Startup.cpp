@@ -367,6 +367,14 @@ void Form1::Form_Load()
         endProgram();
         return;
     }
+    // A data folder that cannot hold the lock cannot keep a second copy off its files: this copy does not run.
+    if (const std::uint32_t error = instance.ClaimError(); error != win32::ERROR_SUCCESS) {
+        removeTrayIcon(*this);
+        pf().ui.msg->MsgBox(QStringLiteral("Lock of the data folder failed.   Error  ") + QString::number(error),
+                            platform::mb::Critical, kTitle);
+        endProgram();
+        return;
+    }
     instance.setActivationHandler([this] {
         if (programended)
             return;

@@ -28,6 +28,8 @@
 namespace wl::platform {
 
 struct DesktopPlatform::Parts {
+    explicit Parts(const QString& folder) : instance(folder) {}
+
 #ifdef _WIN32
     Win32SystemServices real;
     Win32Clock& clock = real.clock;
@@ -71,7 +73,8 @@ NetworkDescription networkFor(const QString& folder, QString& fileError)
 
 } // namespace
 
-DesktopPlatform::DesktopPlatform(const QString& folder, bool simulated) : m_parts(std::make_unique<Parts>())
+DesktopPlatform::DesktopPlatform(const QString& folder, bool simulated)
+    : m_parts(std::make_unique<Parts>(folder))
 {
     if (simulated || !hasRealNetwork())
         m_parts->network = std::make_unique<SimulatedPlatform>(networkFor(folder, m_networkFileError), m_parts->clock,

@@ -1,76 +1,165 @@
 #include "platform/linux/LinuxSingleInstance.h"
 
-#include <QCoreApplication>
+#include "platform/Win32Types.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
 namespace wl::platform {
 
 namespace {
+
 const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
 constexpr int ConnectWaitMs = 1000;
 
-QByteArray userIdentity()
+QString serverNameFor(const QString& folder)
 {
-#ifdef _WIN32
-    return qEnvironmentVariable("USERDOMAIN").toUtf8() + '\\' + qEnvironmentVariable("USERNAME").toUtf8();
-#else
-    return QByteArray::number(static_cast<qulonglong>(::getuid()));
-#endif
+    const QByteArray identity = QDir(folder).canonicalPath().toUtf8();
+    return QStringLiteral("wardline-") +
+           QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(24));
 }
+
+#ifndef _WIN32
+std::uint32_t win32Error(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return win32::ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return win32::ERROR_ACCESS_DENIED;
+    default:
+        return win32::ERROR_NOT_SUPPORTED;
+    }
+}
+
+// Opens the lock file for reading only, making it when it is missing: a lock taken through it needs no
+// write access, so a copy also runs on a folder that has become read-only since the file was made.
+int openLockFile(const QByteArray& path, int& error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0 || errno != ENOENT) {
+            error = errno;
+            return fd;
+        }
+        fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            error = errno;
+            return fd;
+        }
+    }
+    error = EEXIST;
+    return -1;
+}
+
+// The socket of the copy that holds the lock of this folder: in the runtime folder, named after the folder.
+QString socketPathFor(const QString& folder)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/") + serverNameFor(folder) + QStringLiteral(".socket");
+}
+#endif
+
 } // namespace
 
-LinuxSingleInstance::LinuxSingleInstance(QString key) : m_key(std::move(key)) {}
+LinuxSingleInstance::LinuxSingleInstance(QString dataFolder) : m_folder(std::move(dataFolder)) {}
 
 LinuxSingleInstance::~LinuxSingleInstance()
 {
     if (m_server)
         m_server->close();
+#ifndef _WIN32
+    if (m_lock >= 0)
+        ::close(m_lock);
+#endif
 }
 
-QString LinuxSingleInstance::defaultKey()
+QString LinuxSingleInstance::lockPath() const
 {
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-    const QByteArray identity = folder.toUtf8() + '\n' + userIdentity();
-    return QStringLiteral("wardline-") +
-           QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(24));
-}
-
-QString LinuxSingleInstance::path(const char* suffix) const
-{
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QLatin1Char('/') + m_key + QLatin1String(suffix);
+    return QDir(m_folder).filePath(QString::fromLatin1(INSTANCE_LOCK_FILE_NAME));
 }
 
 bool LinuxSingleInstance::PrevInstance()
 {
     if (!m_previous)
-        m_previous = !claim();
+        claim();
     return *m_previous;
 }
 
-// Takes the lock and opens the socket; false only when another copy holds the lock.
-bool LinuxSingleInstance::claim()
+std::uint32_t LinuxSingleInstance::ClaimError()
 {
-    m_lock = std::make_unique<QLockFile>(path(".lock"));
-    // A lock is stale only when its owner is gone, however long that owner has been running.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        const bool taken = m_lock->error() == QLockFile::LockFailedError;
-        m_lock.reset();
-        // A lock that cannot be made at all does not keep the program from running.
-        return !taken;
+    PrevInstance();
+    return m_error;
+}
+
+#ifdef _WIN32
+// The lock file is opened without sharing for as long as the process runs; one left by a process that is
+// gone is stale and taken over.
+void LinuxSingleInstance::claim()
+{
+    m_previous = false;
+    m_lockFile = std::make_unique<QLockFile>(lockPath());
+    m_lockFile->setStaleLockTime(0);
+    if (!m_lockFile->tryLock(0)) {
+        const QLockFile::LockError error = m_lockFile->error();
+        m_lockFile.reset();
+        if (error == QLockFile::LockFailedError)
+            m_previous = true;
+        else
+            m_error = error == QLockFile::PermissionError ? win32::ERROR_ACCESS_DENIED : win32::ERROR_NOT_SUPPORTED;
+        return;
     }
-    const QString socketPath = path(".socket");
+    listen();
+}
+#else
+void LinuxSingleInstance::claim()
+{
+    m_previous = false;
+    int error = 0;
+    const int fd = openLockFile(QFile::encodeName(lockPath()), error);
+    if (fd < 0) {
+        m_error = win32Error(error);
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        ::close(fd);
+        if (lockError == EWOULDBLOCK)
+            m_previous = true;
+        else
+            m_error = win32Error(lockError);
+        return;
+    }
+    m_lock = fd;
+    listen();
+}
+#endif
+
+// Opens the activation socket and writes its name into the lock file for later copies. Without either, this
+// copy still runs; later copies then only fail to bring it to the front.
+void LinuxSingleInstance::listen()
+{
+#ifdef _WIN32
+    const QString socketPath = serverNameFor(m_folder);
+#else
+    const QString socketPath = socketPathFor(m_folder);
+#endif
     QLocalServer::removeServer(socketPath);
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -78,8 +167,13 @@ bool LinuxSingleInstance::claim()
         while (QLocalSocket* connection = m_server->nextPendingConnection())
             serve(connection);
     });
-    m_server->listen(socketPath);
-    return true;
+    if (!m_server->listen(socketPath))
+        return;
+#ifndef _WIN32
+    QFile file(lockPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
+        file.write(QFile::encodeName(socketPath) + '\n');
+#endif
 }
 
 void LinuxSingleInstance::serve(QLocalSocket* connection)
@@ -107,8 +201,18 @@ void LinuxSingleInstance::ActivatePrevInstance()
 {
     if (!PrevInstance())
         return;
+#ifdef _WIN32
+    const QString socketPath = serverNameFor(m_folder);
+#else
+    QFile file(lockPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString socketPath = QFile::decodeName(file.readLine(4096).trimmed());
+    if (socketPath.isEmpty())
+        return;
+#endif
     QLocalSocket socket;
-    socket.connectToServer(path(".socket"));
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(ConnectWaitMs))
         return;
     socket.write(ActivateRequest);

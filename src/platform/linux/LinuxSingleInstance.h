@@ -1,7 +1,10 @@
 #pragma once
 
-// One running copy per program folder and user: the first copy holds a lock file and listens on a local
-// socket; a later copy finds the lock taken and asks the first, through the socket, to come to the front.
+// One running copy per data folder: the first copy holds an exclusive lock on a file in the data folder
+// itself, whatever the environment of the copies (runtime folder, session, user), and listens on a local
+// socket; a later copy finds the lock taken and asks the first, through that socket, to come to the front.
+// On POSIX systems the lock is an flock that goes with the process, also when it is killed, and the file,
+// which stays, holds the socket's path; on Windows it is a lock file that a gone owner leaves stale.
 
 #include "platform/SystemInfo.h"
 
@@ -17,30 +20,31 @@ namespace wl::platform {
 
 class LinuxSingleInstance final : public ISingleInstance {
 public:
-    // Copies made with the same key count as one program.
-    explicit LinuxSingleInstance(QString key = defaultKey());
+    explicit LinuxSingleInstance(QString dataFolder);
     ~LinuxSingleInstance() override;
     LinuxSingleInstance(const LinuxSingleInstance&) = delete;
     LinuxSingleInstance& operator=(const LinuxSingleInstance&) = delete;
 
-    // A hash of the executable's folder and the user's id, so that separate installs do not collide.
-    static QString defaultKey();
-
     bool PrevInstance() override;
+    std::uint32_t ClaimError() override;
     void ActivatePrevInstance() override;
     // Runs from the event loop when a later copy's request arrives.
     void setActivationHandler(std::function<void()> handler) override;
 
-private:
-    bool claim();
-    void serve(QLocalSocket* connection);
-    QString path(const char* suffix) const;
+    QString lockPath() const;
 
-    QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+private:
+    void claim();
+    void listen();
+    void serve(QLocalSocket* connection);
+
+    QString m_folder;
+    int m_lock = -1;                      // the locked file (POSIX)
+    std::unique_ptr<QLockFile> m_lockFile; // the lock (Windows)
+    std::optional<bool> m_previous;
+    std::uint32_t m_error = 0;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_handler;
-    std::optional<bool> m_previous;
 };
 
 } // namespace wl::platform

@@ -208,6 +208,20 @@ TEST_F(StartupTest, SecondCopyAsksTheFirstToComeForwardAndEnds)
     EXPECT_EQ(sim().openHandleCount(), 0u);
 }
 
+TEST_F(StartupTest, DataFolderThatCannotHoldTheLockIsReportedAndTheCopyEnds)
+{
+    writeFile("Computers", lines({"SRV-FILE01"}));
+    tp().instance().setClaimError(win32::ERROR_ACCESS_DENIED);
+    tp().msg().expect("Lock of the data folder failed.   Error  5", OK);
+    Form1& f = startProgram();
+
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, 16);
+    EXPECT_EQ(endings(), 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Computers"});
+}
+
 TEST_F(StartupTest, FirstCopyComesForwardWhenASecondAsks)
 {
     Form1& f = startProgram();

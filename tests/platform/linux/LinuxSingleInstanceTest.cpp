@@ -1,17 +1,20 @@
 #include "platform/linux/LinuxSingleInstance.h"
 
+#include "platform/Win32Types.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QUuid>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace wl::platform {
 namespace {
-
-QString uniqueKey()
-{
-    return QStringLiteral("wardline-test-") + QUuid::createUuid().toString(QUuid::Id128);
-}
 
 bool processEventsUntil(const std::function<bool()>& done)
 {
@@ -21,43 +24,142 @@ bool processEventsUntil(const std::function<bool()>& done)
     return done();
 }
 
-TEST(LinuxSingleInstance, SecondCopyFindsTheFirstAndBringsItToTheFront)
+QByteArray bytesOf(const QString& path)
 {
-    const QString key = uniqueKey();
-    LinuxSingleInstance first(key);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets XDG_RUNTIME_DIR for its lifetime.
+class RuntimeFolder final {
+public:
+    explicit RuntimeFolder(const QString& dir) : m_old(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+    }
+    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", m_old); }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+TEST(LinuxSingleInstance, SecondCopyOnTheFolderFindsTheFirstAndBringsItToTheFront)
+{
+    QTemporaryDir data;
+    LinuxSingleInstance first(data.path());
     int activations = 0;
     first.setActivationHandler([&activations] { ++activations; });
     EXPECT_FALSE(first.PrevInstance());
     EXPECT_FALSE(first.PrevInstance()); // asking again keeps the claim
+    EXPECT_EQ(first.ClaimError(), win32::ERROR_SUCCESS);
+    EXPECT_EQ(first.lockPath(), data.path() + "/.wardline.lock");
+    const QByteArray lock = bytesOf(first.lockPath());
 
-    LinuxSingleInstance second(key);
+    LinuxSingleInstance second(data.path());
     EXPECT_TRUE(second.PrevInstance());
+    EXPECT_EQ(second.ClaimError(), win32::ERROR_SUCCESS);
     second.ActivatePrevInstance();
     EXPECT_EQ(activations, 0); // it runs from the first copy's event loop, not inside the request
     EXPECT_TRUE(processEventsUntil([&activations] { return activations == 1; }));
+    // The second copy leaves the data folder as it was.
+    EXPECT_EQ(bytesOf(first.lockPath()), lock);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{".wardline.lock"});
 
-    // A copy of another install (another key) runs by itself.
-    LinuxSingleInstance other(uniqueKey());
-    EXPECT_FALSE(other.PrevInstance());
+    // A copy on another data folder runs by itself.
+    QTemporaryDir other;
+    LinuxSingleInstance elsewhere(other.path());
+    EXPECT_FALSE(elsewhere.PrevInstance());
 }
 
-TEST(LinuxSingleInstance, LockGoesWithTheFirstCopy)
+// Copies started from another session (cron, ssh) have another runtime folder, or none they can write: the
+// lock in the data folder still keeps them off, and the first copy is still found.
+TEST(LinuxSingleInstance, RuntimeFolderOfTheCopiesDoesNotMatter)
 {
-    const QString key = uniqueKey();
+    QTemporaryDir data;
+    QTemporaryDir runtimeA;
+    QTemporaryDir runtimeB;
+    ASSERT_TRUE(QFile::setPermissions(runtimeA.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(runtimeB.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    std::optional<LinuxSingleInstance> first;
+    int activations = 0;
     {
-        LinuxSingleInstance first(key);
+        RuntimeFolder env(runtimeA.path());
+        first.emplace(data.path());
+        first->setActivationHandler([&activations] { ++activations; });
+        ASSERT_FALSE(first->PrevInstance());
+    }
+    {
+        RuntimeFolder env(runtimeB.path());
+        LinuxSingleInstance second(data.path());
+        EXPECT_TRUE(second.PrevInstance());
+        second.ActivatePrevInstance();
+        EXPECT_TRUE(processEventsUntil([&activations] { return activations == 1; }));
+    }
+    {
+        RuntimeFolder env(data.path() + "/no such folder");
+        LinuxSingleInstance third(data.path());
+        EXPECT_TRUE(third.PrevInstance());
+    }
+}
+
+TEST(LinuxSingleInstance, LockGoesWithTheProcessThatHoldsIt)
+{
+    QTemporaryDir data;
+    {
+        LinuxSingleInstance first(data.path());
         ASSERT_FALSE(first.PrevInstance());
     }
-    LinuxSingleInstance next(key);
-    EXPECT_FALSE(next.PrevInstance());
-    // The first copy itself asks nobody.
-    next.ActivatePrevInstance();
+    {
+        LinuxSingleInstance next(data.path());
+        EXPECT_FALSE(next.PrevInstance());
+        // The first copy itself asks nobody.
+        next.ActivatePrevInstance();
+    }
+
+    // Another process holds the lock, then is killed: the lock goes with it, the file stays.
+    const QString lock = data.path() + "/.wardline.lock";
+    QProcess holder;
+    holder.start("flock", {"--close", lock, "sleep", "60"});
+    ASSERT_TRUE(holder.waitForStarted());
+    QDeadlineTimer deadline(5000);
+    bool held = false;
+    while (!held && !deadline.hasExpired()) {
+        LinuxSingleInstance probe(data.path());
+        held = probe.PrevInstance();
+        if (!held)
+            QThread::msleep(20);
+    }
+    EXPECT_TRUE(held);
+    holder.kill();
+    holder.waitForFinished();
+    LinuxSingleInstance after(data.path());
+    EXPECT_FALSE(after.PrevInstance());
+    EXPECT_TRUE(QFile::exists(lock));
 }
 
-TEST(LinuxSingleInstance, DefaultKeyIsStableAndNamesTheProgram)
+// A folder where the lock cannot be made: the claim reports why, and the copy must not run.
+TEST(LinuxSingleInstance, FolderThatCannotHoldTheLockIsReported)
 {
-    EXPECT_EQ(LinuxSingleInstance::defaultKey(), LinuxSingleInstance::defaultKey());
-    EXPECT_TRUE(LinuxSingleInstance::defaultKey().startsWith("wardline-"));
+    QTemporaryDir data;
+    LinuxSingleInstance missing(data.path() + "/gone");
+    EXPECT_FALSE(missing.PrevInstance());
+    EXPECT_EQ(missing.ClaimError(), win32::ERROR_PATH_NOT_FOUND);
+
+    QFile plain(data.path() + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    LinuxSingleInstance notAFolder(data.path() + "/plain");
+    EXPECT_FALSE(notAFolder.PrevInstance());
+    EXPECT_EQ(notAFolder.ClaimError(), win32::ERROR_PATH_NOT_FOUND);
+
+    // A link in the lock file's place is not followed.
+    ASSERT_TRUE(QFile::link(data.path() + "/plain", data.path() + "/.wardline.lock"));
+    LinuxSingleInstance linked(data.path());
+    EXPECT_FALSE(linked.PrevInstance());
+    EXPECT_NE(linked.ClaimError(), win32::ERROR_SUCCESS);
 }
 
 } // namespace
