@@ -75,7 +75,8 @@ bool isServerFileName(const QString& server)
     }
     if (fromAnsi(toAnsi(server)) != server)
         return false;
-    if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server))
+    if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server) ||
+        TextFiles::isInterruptedRewrite(server))
         return false;
     return !TextFiles::holdsOtherThanText(DataFolder::path(server));
 }

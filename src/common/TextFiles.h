@@ -22,8 +22,8 @@ public:
     TextFiles() = delete;
 
     // Replaces the whole file with the lines, each followed by CR LF. The new content goes to a temporary
-    // file in the same folder that then takes the old file's place, so a failure leaves the old file as it
-    // was.
+    // file in the same folder that then takes the old file's place, so a failure or a kill leaves the old
+    // file as it was.
     static FileResult rewrite(const QString& path, const QStringList& lines);
 
     // Appends one line and CR LF, opening and closing the file for it. Fails when the file is missing:
@@ -48,6 +48,11 @@ public:
     // Creates the file empty, replacing an existing one.
     static FileResult createEmpty(const QString& path);
     static FileResult remove(const QString& path);
+    // The name of a temporary file that a rewrite left behind when it was interrupted (".~" name
+    // ".xxxxxxxx.tmp"); no other file is named like this.
+    static bool isInterruptedRewrite(const QString& fileName);
+    // Removes those files from the folder, and only those; the number removed.
+    static int removeInterruptedRewrites(const QString& folder);
     // Size in bytes; none when there is no such file.
     static std::optional<qint64> size(const QString& path);
     // Something other than a plain text file such as the program writes is at path: a folder, a link, an

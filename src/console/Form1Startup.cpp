@@ -375,6 +375,8 @@ void Form1::Form_Load()
         endProgram();
         return;
     }
+    // Only the copy that holds the folder clears what interrupted rewrites left in it.
+    TextFiles::removeInterruptedRewrites(Text7->Text());
     instance.setActivationHandler([this] {
         if (programended)
             return;

@@ -3,6 +3,9 @@
 #include "common/TextFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wl;
 using wl::test::FileFixture;
@@ -38,6 +41,52 @@ TEST_F(TextFilesTest, FailedRewriteLeavesTheOldFileAndNoTemporary)
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(take("f"), old);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+}
+
+// A rewrite killed part-way leaves its temporary file beside the old one, named so that start-up can find it;
+// the old file stays whole. Removing leftovers takes those files only.
+TEST_F(TextFilesTest, InterruptedRewriteLeavesARecognisableTemporaryThatIsRemovedAlone)
+{
+    const QByteArray old = "old line\r\n";
+    put("Computerlist", old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The size limit's signal ends the child in the middle of its write, as a kill would.
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        TextFiles::rewrite(file("Computerlist"), QStringList(100, QStringLiteral("a line of new content")));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(take("Computerlist"), old);
+    QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll("Computerlist");
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(".~Computerlist.")) << left[0].toStdString();
+    EXPECT_TRUE(TextFiles::isInterruptedRewrite(left[0]));
+
+    const QStringList others = {"SRV-FILE01", "SRV.abcd1234.tmp", ".~x.ABCDEFGH.tmp", ".~x.abcd123.tmp",
+                                "~x.abcd1234.tmp", ".~.abcd1234.tmp", "Computerlist.aB3dE6", ".wardline.lock"};
+    for (const QString& name : others) {
+        EXPECT_FALSE(TextFiles::isInterruptedRewrite(name)) << name.toStdString();
+        put(name, "keep\r\n");
+    }
+    put(".~SRV-FILE01.0a1b2c3d.tmp", "half");
+    ASSERT_TRUE(QDir(folder()).mkdir(".~Settings.abcdefgh.tmp"));
+    EXPECT_EQ(TextFiles::removeInterruptedRewrites(folder()), 2);
+    QStringList expected = others;
+    expected << "Computerlist";
+    expected.sort();
+    QStringList kept = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    kept.sort();
+    EXPECT_EQ(kept, expected);
+    EXPECT_TRUE(QFileInfo(file(".~Settings.abcdefgh.tmp")).isDir());
 }
 
 struct WriteErrorCase {

@@ -343,6 +343,20 @@ TEST_F(StartupTest, ExistingIntervalAndJobLogAreKept)
     EXPECT_EQ(Form2::get().VScroll1->Value(), -12);
 }
 
+// What interrupted rewrites left in the data folder goes at start-up; nothing else does.
+TEST_F(StartupTest, LeftoversOfInterruptedRewritesAreRemoved)
+{
+    writeFile("Computerlist", lines({"SRV-FILE01"}));
+    writeFile(".~Computerlist.k3j9x0qa.tmp", "SRV-FILE01\r\nSRV-HALF");
+    writeFile(".~SRV-FILE01.00000000.tmp", "");
+    writeFile("SRV-KEEP.abcd1234.tmp", "keep");
+    startProgram();
+    EXPECT_FALSE(fileExists(".~Computerlist.k3j9x0qa.tmp"));
+    EXPECT_FALSE(fileExists(".~SRV-FILE01.00000000.tmp"));
+    EXPECT_TRUE(fileExists("SRV-KEEP.abcd1234.tmp"));
+    EXPECT_TRUE(fileExists("Computerlist"));
+}
+
 // Start-up's own files that cannot be made are reported, and start-up goes on.
 TEST_F(StartupTest, FilesThatCannotBeMadeAreReported)
 {

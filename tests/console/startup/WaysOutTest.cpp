@@ -296,6 +296,8 @@ TEST_P(EarlyRequestTest, SecondCopyLeavesEveryFileAsItWas)
 {
     writeUserFiles();
     writeFile("Computerlist", lines({"SRV-FILE01\tmonitored", "SRV-DOWN"}));
+    // The running copy's rewrite in progress.
+    writeFile(".~Computerlist.k3j9x0qa.tmp", "SRV-FILE01\r\n");
     const QMap<QString, QByteArray> before = snapshot(folder());
     tp().instance().setPrevInstance(true);
     tp().msg().expect("Only one Instance allowed !         ", OK, GetParam().request);
