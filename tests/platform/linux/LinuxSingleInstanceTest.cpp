@@ -122,7 +122,7 @@ TEST(LinuxSingleInstance, LockGoesWithTheProcessThatHoldsIt)
     // Another process holds the lock, then is killed: the lock goes with it, the file stays.
     const QString lock = data.path() + "/.wardline.lock";
     QProcess holder;
-    holder.start("flock", {"--close", lock, "sleep", "60"});
+    holder.start("flock", {"--close", lock, "sleep", "20"});
     ASSERT_TRUE(holder.waitForStarted());
     QDeadlineTimer deadline(5000);
     bool held = false;
@@ -135,8 +135,14 @@ TEST(LinuxSingleInstance, LockGoesWithTheProcessThatHoldsIt)
     EXPECT_TRUE(held);
     holder.kill();
     holder.waitForFinished();
-    LinuxSingleInstance after(data.path());
-    EXPECT_FALSE(after.PrevInstance());
+    // The lock is free once the killed holder is gone (its child may take a moment to drop its copy).
+    std::optional<LinuxSingleInstance> after;
+    QDeadlineTimer freed(5000);
+    do {
+        after.reset();
+        after.emplace(data.path());
+    } while (after->PrevInstance() && !freed.hasExpired() && (QThread::msleep(20), true));
+    EXPECT_FALSE(after->PrevInstance());
     EXPECT_TRUE(QFile::exists(lock));
 }
 
