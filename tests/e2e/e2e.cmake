@@ -5,3 +5,9 @@ set_tests_properties(ProgramRun.StartsChecksAndSavesOnSessionEnd PROPERTIES TIME
 add_test(NAME ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_file_name.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+foreach(case second-copy read-only full)
+    add_test(NAME ProgramRun.CloseRequest.${case}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/close_requests.sh $<TARGET_FILE:wardline> ${case})
+    set_tests_properties(ProgramRun.CloseRequest.${case} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()
