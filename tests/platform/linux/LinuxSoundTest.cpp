@@ -74,7 +74,8 @@ TEST(LinuxSound, AnsiPathReachesTheFileSystemInItsOwnEncoding)
     const std::string name = ansi::fromUtf16(path.toStdU16String());
     ASSERT_NE(name.find("\xE8"), std::string::npos);
 
-    LinuxSound sound;
+    StillClock clock;
+    LinuxSound sound(clock);
     EXPECT_TRUE(sound.PlaySoundA(name, LoopFlags).ok);
     EXPECT_EQ(sound.playing(), QFileInfo(path).absoluteFilePath());
     EXPECT_TRUE(sound.PlaySoundA(std::nullopt, 0).ok);
