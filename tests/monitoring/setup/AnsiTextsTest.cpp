@@ -109,7 +109,7 @@ TEST_F(AnsiTextsTest, FailedServiceStartsItsProgramAndPlaysItsSoundAtPathsWithAc
         wave.write(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
     }
     platform::LinuxShell shell(folder() + "/no opener");
-    platform::LinuxSound player;
+    platform::LinuxSound player(tp().clock());
     platform::SystemServices real;
     real.shell = &shell;
     real.sound = &player;
