@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxSound.h"
 
 #include "platform/Win32Types.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/linux/AnsiArgument.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ QByteArray sineTone(const QAudioFormat& format, std::uint32_t frequencyHz, std::
 }
 
 } // namespace
+
+LinuxSound::LinuxSound() : m_systemClock(std::make_unique<SystemClock>()), m_clock(*m_systemClock) {}
 
 LinuxSound::LinuxSound(IClock& clock) : m_clock(clock) {}
 

@@ -20,6 +20,8 @@ namespace wl::platform {
 
 class LinuxSound final : public ISound {
 public:
+    // Tones timed by the given clock, or by the system's.
+    LinuxSound();
     explicit LinuxSound(IClock& clock);
     ~LinuxSound() override;
     LinuxSound(const LinuxSound&) = delete;
@@ -41,6 +43,7 @@ private:
     void stop();
     void stopTone();
 
+    std::unique_ptr<IClock> m_systemClock;
     IClock& m_clock;
     std::unique_ptr<QSoundEffect> m_effect;
     QString m_playing;
