@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Close requests (signals) on the real program, case by case:
 #   second-copy  a second copy stopped by SIGTERM, SIGHUP or SIGINT while its "Only one Instance allowed !"
-#                box is open leaves every file of the data folder byte for byte as it was; the first copy,
-#                ended by SIGHUP, saves like SIGTERM
+#                box is open leaves every file of the data folder byte for byte as it was, also one started
+#                with another runtime folder; the first copy, ended by SIGHUP, saves like SIGTERM
 #   read-only    the data folder turns read-only (a tmpfs remounted read-only): SIGTERM ends the program
 #                within seconds, the files stay as they were and the failed saves go to standard error
 #   full         the same with a full data folder (a tmpfs filled up); the failures go to the job log where
@@ -82,11 +82,20 @@ second-copy)
     # The first copy keeps a file of its own (its lock); a rewrite left by an earlier run stays for it.
     printf 'half' > ".~Computers.0a1b2c3d.tmp"
     before=$(snapshot)
-    for signal in TERM HUP INT; do
-        ./wardline >"$out/second-$signal.out" 2>&1 &
+    # The last copy comes from another session (cron, ssh): another runtime folder.
+    mkdir -m 700 "$out/elsewhere"
+    for signal in TERM HUP INT TERM-elsewhere; do
+        if [ "$signal" = TERM-elsewhere ]; then
+            signal=TERM
+            XDG_RUNTIME_DIR="$out/elsewhere" ./wardline >"$out/second-elsewhere.out" 2>&1 &
+        else
+            ./wardline >"$out/second-$signal.out" 2>&1 &
+        fi
         second=$!
         pids+=("$second")
-        sleep 1.5 # its box is open by now
+        # Its box is open by now; a copy that ran instead would have finished its start-up (two seconds of
+        # pauses) and would save on the signal.
+        sleep 4
         kill -0 "$second" 2>/dev/null || fail "the second copy ended before its box"
         kill -"$signal" "$second"
         ended_within "$second" 50 || fail "the second copy did not end on SIG$signal"

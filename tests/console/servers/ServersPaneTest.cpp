@@ -8,6 +8,7 @@
 #include "platform/Win32Types.h"
 
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -488,12 +489,14 @@ TEST_F(ServersPaneTest, RemoveThatCannotRewriteComputersKeepsTheServer)
     writeFile("SRV-FILE01", serverFile);
     Form1& f = startProgram();
     ASSERT_EQ(Form2::get().List3->ListCount(), 2);
-    select(f, "SRV-FILE01");
+    QTreeWidgetItem* item = f.ListView2->topLevelItem(f.ListView2->findItem("SRV-FILE01") - 1);
+    QTest::mouseClick(f.ListView2->viewport(), Qt::LeftButton, {}, f.ListView2->visualItemRect(item).center());
+    ASSERT_EQ(f.ListView2->text(f.selectedserver()), "SRV-FILE01");
     tp().msg().expect(kRemoveMonitored, OK);
     tp().msg().expect(" Error  75  occured:   Path/File access error", OK);
     {
         wl::test::FileSizeLimit limit(4);
-        f.Command14->click();
+        QTest::mouseClick(f.Command14, Qt::LeftButton);
     }
     EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
     EXPECT_EQ(Form2::get().List3->ListCount(), 2);

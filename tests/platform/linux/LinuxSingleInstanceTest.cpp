@@ -47,7 +47,9 @@ private:
 
 TEST(LinuxSingleInstance, SecondCopyOnTheFolderFindsTheFirstAndBringsItToTheFront)
 {
-    QTemporaryDir data;
+    QTemporaryDir top;
+    QTemporaryDir data(top.path() + QString::fromUtf8("/Überwachung €-XXXXXX")); // a folder with non-ASCII letters
+    ASSERT_TRUE(data.isValid());
     LinuxSingleInstance first(data.path());
     int activations = 0;
     first.setActivationHandler([&activations] { ++activations; });
