@@ -1,20 +1,14 @@
 #include "common/TextFiles.h"
 
 #include "common/Ansi.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
-#include <filesystem>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -69,78 +63,12 @@ FileResult writeFailure(const QString& path, QFileDevice::FileError error, int s
     return FileResult::failure(fileerror::PathFileAccess);
 }
 
-const QString kRewritePrefix = QStringLiteral(".~");
-const QString kRewriteSuffix = QStringLiteral(".tmp");
-constexpr int kRewriteRandomLength = 8;
-
-// The temporary file of a rewrite of target, beside it: ".~", the file's name, a dot, eight random lower-case
-// letters or digits, ".tmp". No server or data file is named like this (a computer name never starts with a
-// dot), so start-up can tell the leftovers of an interrupted rewrite from everything else.
-QString temporaryPathFor(const QFileInfo& target)
-{
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString random;
-    for (int i = 0; i < kRewriteRandomLength; ++i)
-        random += QLatin1Char(digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))]);
-    return target.absolutePath() + u'/' + kRewritePrefix + target.fileName() + u'.' + random + kRewriteSuffix;
-}
-
-bool replaceFile(const QString& from, const QString& to)
-{
-    std::error_code error;
-#ifdef Q_OS_WIN
-    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()),
-                            error);
-#else
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), error);
-#endif
-    return !error;
-}
-
-// Writes the content to a temporary file beside the target, flushes it to the disk and renames it over the
-// target, so that a failure or a kill at any point leaves the old file whole. Unbuffered, so that a short
-// write (full disk, size limit) shows in write()'s result.
 FileResult replaceContent(const QString& path, const QByteArray& content)
 {
-    QFileInfo target(path);
-    if (target.isDir())
-        return writeFailure(path, QFileDevice::OpenError);
-    // A link is written through, as the file it points to.
-    if (target.isSymLink())
-        target = QFileInfo(target.symLinkTarget());
-    QFile file;
-    for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
-        file.setFileName(temporaryPathFor(target));
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && errno != EEXIST)
-            return writeFailure(path, file.error(), errno);
-    }
-    if (!file.isOpen())
-        return writeFailure(path, QFileDevice::OpenError);
-    const auto fail = [&file, &path](int systemError) {
-        const QFileDevice::FileError error = file.error();
-        file.close();
-        file.remove();
-        return writeFailure(path, error, systemError);
-    };
-    if (target.exists())
-        file.setPermissions(target.permissions());
-    errno = 0;
-    if (file.write(content) != content.size() || file.error() != QFileDevice::NoError)
-        return fail(errno);
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0 && errno != EINVAL)
-        return fail(errno);
-#endif
-    file.close();
-    errno = 0;
-    if (!replaceFile(file.fileName(), target.absoluteFilePath())) {
-        const int systemError = errno;
-        file.remove();
-        return writeFailure(path, QFileDevice::RenameError, systemError);
-    }
-    return {};
+    const platform::FileReplaceResult replaced = platform::replaceFileContent(path, content);
+    if (replaced.ok)
+        return {};
+    return writeFailure(path, replaced.error, replaced.systemError);
 }
 
 // Splits at CR LF, lone LF and lone CR. The text after the last break is a line only when withTail is set
@@ -309,20 +237,12 @@ FileResult TextFiles::remove(const QString& path)
 
 bool TextFiles::isInterruptedRewrite(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.~.+\.[a-z0-9]{8}\.tmp$)"));
-    return pattern.match(fileName).hasMatch();
+    return platform::isInterruptedReplacement(fileName);
 }
 
 int TextFiles::removeInterruptedRewrites(const QString& folder)
 {
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({kRewritePrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QFileInfo info(dir.filePath(name));
-        if (isInterruptedRewrite(name) && !info.isSymLink() && QFile::remove(info.filePath()))
-            ++removed;
-    }
-    return removed;
+    return platform::removeInterruptedReplacements(folder);
 }
 
 std::optional<qint64> TextFiles::size(const QString& path)

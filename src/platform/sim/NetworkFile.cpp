@@ -1,6 +1,7 @@
 #include "platform/sim/NetworkFile.h"
 
 #include "platform/AnsiCodePage.h"
+#include "platform/FileReplace.h"
 #include "platform/sim/Ipv4Text.h"
 #include "platform/sim/SimNames.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -484,18 +484,10 @@ QByteArray networkFileText(const NetworkDescription& network)
 
 bool writeNetworkFile(const QString& path, const NetworkDescription& network, QString* error)
 {
-    // Unbuffered, so that a short write (full disk, size limit) shows in write()'s result and the temporary
-    // file is dropped rather than committed truncated.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QByteArray text = networkFileText(network);
-        if (file.write(text) == text.size() && file.error() == QFileDevice::NoError && file.commit())
-            return true;
-        file.cancelWriting();
-    }
-    if (error)
-        *error = QStringLiteral("%1: cannot be written (%2)").arg(QFileInfo(path).fileName(), file.errorString());
-    return false;
+    const FileReplaceResult written = replaceFileContent(path, networkFileText(network));
+    if (!written.ok && error)
+        *error = QStringLiteral("%1: cannot be written (%2)").arg(QFileInfo(path).fileName(), written.errorString);
+    return written.ok;
 }
 
 } // namespace wl::platform
