@@ -98,6 +98,7 @@ void Form4::buildWindow()
     root->addWidget(Label2);
 
     ListView1 = new ListView(this);
+    ListView1->setBatchedRows(true); // failures come in faster than anyone reads them
     root->addWidget(ListView1, 1);
 
     auto* labels = new QHBoxLayout;

@@ -46,6 +46,10 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setColumnCount(0);
     header()->setStretchLastSection(false);
 
+    m_batch.setSingleShot(true);
+    m_batch.setInterval(BatchIntervalMs);
+    connect(&m_batch, &QTimer::timeout, this, [this] { showPendingRows(); });
+
     QAbstractItemModel* rows = model();
     connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         if (!parent.isValid())
@@ -62,8 +66,43 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { dropIndex(); });
 }
 
+void ListView::showPendingRows()
+{
+    m_batch.stop();
+    executeDelayedItemsLayout();
+    if (m_suspended) {
+        m_suspended = false;
+        setUpdatesEnabled(true);
+    }
+}
+
+void ListView::timerEvent(QTimerEvent* event)
+{
+    m_inTimer = true;
+    QTreeWidget::timerEvent(event);
+    m_inTimer = false;
+}
+
+void ListView::doItemsLayout()
+{
+    // The view's own deferred layout, while a batch of rows is open: left pending, so that whatever needs
+    // the rows' places still lays them out first.
+    if (m_inTimer && m_batch.isActive()) {
+        scheduleDelayedItemsLayout();
+        return;
+    }
+    QTreeWidget::doItemsLayout();
+}
+
 void ListView::rowsAdded(int first, int last)
 {
+    if (m_batched && isVisible() && !m_batch.isActive()) {
+        if (updatesEnabled()) {
+            m_suspended = true;
+            setUpdatesEnabled(false);
+        }
+        m_batch.start();
+    }
     if (!m_indexed)
         return;
     if (last + 1 != count()) {
@@ -174,8 +213,13 @@ QColor ListView::subItemColor(int index, int sub) const
 
 void ListView::setSubItemColor(int index, int sub, const QColor& color)
 {
-    if (auto* r = row(index))
-        r->setForeground(sub, color);
+    auto* r = row(index);
+    if (!r)
+        return;
+    auto brush = m_brushes.find(color.rgba());
+    if (brush == m_brushes.end())
+        brush = m_brushes.insert(color.rgba(), QBrush(color));
+    r->setForeground(sub, *brush);
 }
 
 int ListView::findItem(const QString& text) const

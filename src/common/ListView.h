@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -52,11 +53,21 @@ public:
     bool isSelected(int index) const;
     void selectItem(int index);
 
+    // Rows added while the view is on screen are laid out and painted together, at most every interval:
+    // adding a row then costs the same however many rows the view holds. Finding, measuring or hitting a
+    // row lays the rows out at once; showPendingRows() paints them now.
+    void setBatchedRows(bool batched) { m_batched = batched; }
+    void showPendingRows();
+    static constexpr int BatchIntervalMs = 100;
+
     std::function<void()> Click;
     std::function<void()> DblClick;
     std::function<void(int button, int shift, int x, int y)> MouseDown;
 
+    void doItemsLayout() override;
+
 protected:
+    void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -68,7 +79,12 @@ private:
 
     const ImageList* m_images = nullptr;
     mutable QHash<QString, int> m_rowOfText; // case-folded text: its first row
+    QHash<QRgb, QBrush> m_brushes;           // one shared brush a colour, not one a sub-item
     mutable bool m_indexed = false;
+    bool m_batched = false;
+    bool m_inTimer = false;
+    bool m_suspended = false; // painting held back for the batch
+    QTimer m_batch; // ends the batch of rows: lays them out and paints them
     bool m_pressed = false;
 };
 

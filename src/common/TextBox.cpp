@@ -22,6 +22,19 @@ void TextBox::setText(const QString& text)
         Change();
 }
 
+void TextBox::appendText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_text += text;
+    if (!m_store || isVisible())
+        showText();
+    else
+        m_stale = true;
+    if (Change)
+        Change();
+}
+
 void TextBox::showText()
 {
     m_writing = true;

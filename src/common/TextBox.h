@@ -18,6 +18,8 @@ public:
 
     QString Text() const { return m_text; }
     void setText(const QString& text);
+    // Adds text at the end without copying what the box holds.
+    void appendText(const QString& text);
     void setStore(bool store) { m_store = store; }
 
     std::function<void()> Change;

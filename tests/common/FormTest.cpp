@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace wl {
@@ -207,6 +208,44 @@ TEST(ListViewTest, FindFollowsEveryChangeOfTheRows)
     EXPECT_EQ(view.findItem("SRV-C"), 0);
     view.addItem("SRV-C");
     EXPECT_EQ(view.findItem("SRV-C"), 1);
+}
+
+// Rows added to a batched view on screen are held back from painting until the batch ends, yet whatever asks
+// for a row's place or hits it gets the laid-out rows.
+TEST(ListViewTest, BatchedRowsPaintTogetherButAreThereAtOnce)
+{
+    ListView view;
+    view.setBatchedRows(true);
+    view.addColumn("Computer:", 1500);
+    view.resize(300, 200);
+    view.show();
+    QCoreApplication::processEvents();
+    view.addItem("SRV-A");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.updatesEnabled()) << "the batch is open";
+    view.addItem("SRV-B");
+    QCoreApplication::processEvents();
+    const QRect second = view.visualItemRect(view.topLevelItem(1));
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_EQ(view.itemAt(second.center()), view.topLevelItem(1));
+    view.showPendingRows();
+    EXPECT_TRUE(view.updatesEnabled());
+
+    // A view whose painting someone else turned off stays off.
+    view.setUpdatesEnabled(false);
+    view.addItem("SRV-C");
+    view.showPendingRows();
+    EXPECT_FALSE(view.updatesEnabled());
+    view.setUpdatesEnabled(true);
+
+    // The batch also ends by itself.
+    view.addItem("SRV-D");
+    EXPECT_FALSE(view.updatesEnabled());
+    QElapsedTimer waited;
+    waited.start();
+    while (!view.updatesEnabled() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(view.updatesEnabled());
 }
 
 TEST(ComboBoxTest, SelectingAnotherEntryRunsClick)
