@@ -45,6 +45,7 @@ Form::~Form()
 
 void Form::load()
 {
+    m_unloaded = false;
     Form_Load();
 }
 
@@ -81,7 +82,8 @@ bool Form::Unload(int mode)
         hook();
     }
     // The form may still be on the call stack (its own handler unloads it): delete it later.
-    deleteLater();
+    if (!m_keepObject)
+        deleteLater();
     return true;
 }
 

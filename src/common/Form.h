@@ -5,6 +5,10 @@
 // unloaded by its close box or Unload() and loaded afresh at the next use. Form_Activate runs when the
 // window becomes the program's active window, but not when focus comes back to it from the program's own
 // message boxes, menus or dialogs. Geometry is in twips (15 twips per pixel at 96 dpi).
+//
+// A window may keep its object for the whole run (keepObjectWhenUnloaded): unloading it then only ends its
+// load (its Form_Unload resets it), and the next use loads the same object again, so code that holds it
+// never meets a deleted window.
 
 #include <QWidget>
 #include <functional>
@@ -60,8 +64,12 @@ public:
     // Used by DefaultInstance.
     void load();
     void setUnloadHook(std::function<void()> hook) { m_unloadHook = std::move(hook); }
+    bool keepsObject() const { return m_keepObject; }
 
 protected:
+    // Called once by the constructor of a window whose object outlives its unloads.
+    void keepObjectWhenUnloaded() { m_keepObject = true; }
+
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_QueryUnload(bool& /*cancel*/, int /*unloadMode*/) {}
@@ -74,6 +82,7 @@ private:
     std::function<void()> m_unloadHook;
     int m_mousePointer = pointer::Default;
     bool m_unloaded = false;
+    bool m_keepObject = false;
 };
 
 // Drops every loaded default instance (end of the program, end of a test).
@@ -89,8 +98,13 @@ public:
         if (!s_instance) {
             static const bool registered = (registerDefaultInstance(&DefaultInstance::destroy), true);
             (void)registered;
-            s_instance = new T();
-            s_instance->setUnloadHook([] { s_instance = nullptr; });
+            s_instance = s_kept ? s_kept : new T();
+            s_kept = nullptr;
+            s_instance->setUnloadHook([] {
+                if (s_instance && s_instance->keepsObject())
+                    s_kept = s_instance;
+                s_instance = nullptr;
+            });
             s_instance->load();
         }
         return *s_instance;
@@ -100,12 +114,15 @@ public:
     // Drops the instance without asking it (end of the program, end of a test).
     static void destroy()
     {
-        delete s_instance;
+        T* object = s_instance ? s_instance : s_kept;
         s_instance = nullptr;
+        s_kept = nullptr;
+        delete object;
     }
 
 private:
     static inline T* s_instance = nullptr;
+    static inline T* s_kept = nullptr; // an unloaded window that keeps its object
 };
 
 } // namespace wl

@@ -17,8 +17,9 @@ void keepFirst(QHash<QString, int>& rows, const QString& key, int row)
     if (!rows.contains(key))
         rows.insert(key, row);
 }
+} // namespace
 
-int vbButton(Qt::MouseButton b)
+int vbMouseButton(Qt::MouseButton b)
 {
     switch (b) {
     case Qt::LeftButton:
@@ -32,11 +33,10 @@ int vbButton(Qt::MouseButton b)
     }
 }
 
-int vbShift(Qt::KeyboardModifiers m)
+int vbShiftState(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
-} // namespace
 
 ListView::ListView(QWidget* parent) : QTreeWidget(parent)
 {
@@ -262,7 +262,7 @@ void ListView::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     if (MouseDown) {
         const QPoint p = event->position().toPoint();
-        MouseDown(vbButton(event->button()), vbShift(event->modifiers()), p.x() * TwipsPerPixel,
+        MouseDown(vbMouseButton(event->button()), vbShiftState(event->modifiers()), p.x() * TwipsPerPixel,
                   p.y() * TwipsPerPixel);
     }
 }

@@ -15,6 +15,11 @@ namespace wl {
 
 class ImageList;
 
+// A mouse button as the toolkit's mouse events number it (1 left, 2 right, 4 middle, 0 other) and the
+// shift state (1 Shift, 2 Ctrl, 4 Alt).
+int vbMouseButton(Qt::MouseButton button);
+int vbShiftState(Qt::KeyboardModifiers modifiers);
+
 class ListView final : public QTreeWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListView)

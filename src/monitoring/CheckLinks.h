@@ -9,12 +9,12 @@
 
 namespace wl {
 
-class ListView;
+class ReportList;
 class WindowTimer;
 
 struct CheckLinks {
     WindowTimer* reportTimer = nullptr; // the report window's Timer1
-    ListView* reportRows = nullptr;     // the report window's ListView1
+    ReportList* reportRows = nullptr;   // the report window's ListView1
     // Stands in for Form7's sendemail(recipient) when set (tests); its result is not used by the checks.
     std::function<bool(QString recipient)> sendemail;
 };

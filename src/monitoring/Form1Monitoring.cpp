@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 #include "report/Form9.h"
+#include "report/ReportList.h"
 
 #include <QFileInfo>
 #include <array>
@@ -301,19 +302,19 @@ void addFailureRow(const QString& date, const QString& time, const QString& serv
 void addReportRow(const QString& server, const QString& service, const QString& state, const QString& actions,
                   const QColor& colour)
 {
-    ListView* rows = checkLinks().reportRows;
+    ReportList* rows = checkLinks().reportRows;
     if (!rows)
         return;
     const std::int64_t now = DateText::now();
-    const int row = rows->addItem(DateText::date(now));
-    rows->setSubItem(row, 1, DateText::time(now));
-    rows->setSubItem(row, 2, server);
-    rows->setSubItem(row, 3, service);
-    rows->setSubItem(row, 4, state);
-    rows->setSubItem(row, 5, actions);
-    rows->setSubItem(row, 6, QStringLiteral(" "));
-    for (int sub = 2; sub <= 4; ++sub)
-        rows->setSubItemColor(row, sub, colour);
+    rows->addRow({DateText::date(now), DateText::time(now), server, service, state, actions, QStringLiteral(" ")},
+                 colour);
+}
+
+// The report window's mouse pointer, when the window is loaded: setting it loads nothing.
+void setReportPointer(int p)
+{
+    if (Form9* report = DefaultInstance<Form9>::ifLoaded())
+        report->setMousePointer(p);
 }
 
 } // namespace
@@ -593,7 +594,7 @@ void Form1::triggerimmediate()
 
 void Form1::monitorimmediate(QString service)
 {
-    Form9::get().setMousePointer(pointer::Hourglass);
+    setReportPointer(pointer::Hourglass);
     setMousePointer(pointer::Hourglass);
     ensureJobsLog(*this);
 
@@ -662,7 +663,7 @@ void Form1::monitorimmediate(QString service)
     }
 
     setMousePointer(pointer::Default);
-    Form9::get().setMousePointer(pointer::Default);
+    setReportPointer(pointer::Default);
 }
 
 } // namespace wl

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace wl {
@@ -81,6 +82,13 @@ Form11::Form11()
 }
 
 Form11::~Form11() = default;
+
+double Form11::exportCount(const QString& stored)
+{
+    if (!isNumeric(stored))
+        return CountFloor;
+    return std::clamp(val(stored), static_cast<double>(CountFloor), static_cast<double>(CountLimit));
+}
 
 void Form11::Form_Load()
 {

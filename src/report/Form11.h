@@ -23,6 +23,10 @@ public:
     ~Form11() override;
     static Form11& get() { return DefaultInstance<Form11>::get(); }
 
+    // The row count at which the automatic export runs for a stored count, within what the count box
+    // accepts: a count that is not a number or below 10 is 10, one above 10000 is 10000.
+    static double exportCount(const QString& stored);
+
     QGroupBox* Frame1;     // "Automate:"
     QCheckBox* Check1;     // automatic export on
     TextBox* Text2;        // the row count

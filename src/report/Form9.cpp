@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace wl {
@@ -42,14 +43,8 @@ constexpr char Acknowledged[] = "Acknowledged";
 constexpr int DefaultInterval = 5;
 constexpr int MaxInterval = 60;
 constexpr int DefaultSortColumn = 1;
-constexpr double DefaultExportCount = 1000;
 
-struct Column {
-    const char* caption;
-    int widthTwips;
-};
-
-constexpr Column ReportColumns[] = {
+constexpr ReportList::Column ReportColumns[] = {
     {"Date:", 1500},
     {"Time:", 1500},
     {"Computer:", 1500},
@@ -91,34 +86,41 @@ bool readsAsNumber(const QString& text)
     return number.match(text).hasMatch();
 }
 
-// The stored interval as whole minutes from 1 to 60: empty or not a number gives 5, others the nearest.
+// The stored interval as whole minutes: a value from 1 to 60 rounded to the nearest minute; empty, not a
+// number or outside 1 to 60 gives 5.
 int storedInterval(const NumberText& stored)
 {
     if (stored.isEmpty() || !readsAsNumber(stored.text()))
         return DefaultInterval;
-    const double minutes = std::round(stored.value());
-    if (!(minutes >= 1))
-        return 1;
-    if (!(minutes <= MaxInterval))
-        return MaxInterval;
-    return static_cast<int>(minutes);
+    const double minutes = stored.value();
+    if (!(minutes >= 1 && minutes <= MaxInterval))
+        return DefaultInterval;
+    return static_cast<int>(std::round(minutes));
 }
 
-// The stored sort column, a column of the list; any other value gives the Time column.
+// The stored sort column, a column of the list; not a number or any other value gives the Time column.
 int storedSortColumn(const NumberText& stored)
 {
+    if (!readsAsNumber(stored.text()))
+        return DefaultSortColumn;
     const double column = std::round(stored.value());
     if (!(column >= 0 && column < static_cast<int>(std::size(ReportColumns))))
         return DefaultSortColumn;
     return static_cast<int>(column);
 }
 
-// The row count of the automatic export; a stored value that is no count of rows gives the default.
-double exportCount()
-{
-    const double count = globals().settings.autoexportcount.value();
-    return count >= 1 ? count : DefaultExportCount;
-}
+// Holds a flag set for as long as it lives, restoring what it held before.
+class FlagHolder final {
+public:
+    explicit FlagHolder(bool& flag) : m_flag(flag), m_before(std::exchange(flag, true)) {}
+    ~FlagHolder() { m_flag = m_before; }
+    FlagHolder(const FlagHolder&) = delete;
+    FlagHolder& operator=(const FlagHolder&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
 
 QString dataFile(const char* name)
 {
@@ -137,9 +139,8 @@ bool programEnded()
 Form9::Form9()
 {
     setWindowTitle("Wardline Instant Report");
+    keepObjectWhenUnloaded();
     buildWindow();
-    checkLinks().reportTimer = Timer1;
-    checkLinks().reportRows = ListView1;
 }
 
 Form9::~Form9()
@@ -221,10 +222,7 @@ void Form9::buildWindow()
         }
     }
 
-    ListView1 = new ListView(m_client);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->header()->setSectionsMovable(false);
-    ListView1->header()->setSectionsClickable(true);
+    ListView1 = new ReportList(m_client);
     ListView1->setGeometry(px(40), px(1100), px(12885 - 200), px(8025 - 1900));
 
     Timer1 = new WindowTimer(this, [this] { Timer1_Timer(); });
@@ -280,15 +278,13 @@ QString Form9::stoppedStatus()
 
 void Form9::Form_Load()
 {
+    const FlagHolder busy(m_busy);
     SettingsValues& s = globals().settings;
     ReportState& r = globals().report;
+    checkLinks().reportTimer = Timer1;
+    checkLinks().reportRows = ListView1;
 
-    if (s.reportheight.value() != 0) {
-        setLeft(twips(s.reportleft.value()));
-        setTop(twips(s.reporttop.value()));
-        setWidth(twips(s.reportwidth.value()));
-        setHeight(twips(s.reportheight.value()));
-    }
+    applyStoredGeometry();
 
     Timer1->setEnabled(true);
 
@@ -298,15 +294,15 @@ void Form9::Form_Load()
     else
         VScroll1->setValue(-minutes);
 
-    for (const Column& c : ReportColumns)
-        ListView1->addColumn(c.caption, c.widthTwips);
+    ListView1->setColumns(ReportColumns, static_cast<int>(std::size(ReportColumns)));
 
-    r.reportactive = true;
-    Form1::get().triggerimmediate();
-    r.reportactive = false;
+    // A pass that meets a running traversal is put off to the first tick after it.
+    if (TraversalGuard::running())
+        m_loadPassPending = true;
+    else
+        reportPass();
     if (programEnded())
         return;
-    sortRows();
 
     r.nextreporttime = DateText::dateTime(DateText::now() + static_cast<std::int64_t>(val(Label1->text()) * 60000));
     setFilterWords();
@@ -316,6 +312,61 @@ void Form9::Form_Load()
     if (TextFiles::exists(computers))
         r.noservicesconfigured = false;
     servicesConfigured();
+}
+
+void Form9::reportPass()
+{
+    ReportState& r = globals().report;
+    r.reportactive = true;
+    Form1::get().triggerimmediate();
+    r.reportactive = false;
+    ListView1->flush();
+}
+
+void Form9::applyStoredGeometry()
+{
+    const SettingsValues& s = globals().settings;
+    m_outerWanted = QSize();
+    if (s.reportheight.value() == 0)
+        return;
+    const int width = twips(s.reportwidth.value());
+    const int height = twips(s.reportheight.value());
+    setLeft(twips(s.reportleft.value()));
+    setTop(twips(s.reporttop.value()));
+    setWidth(width);
+    setHeight(height);
+    // Before its first showing the window knows no frame: the size it has is the inner size, and the frame
+    // the window manager puts around it would add to the stored size.
+    if (frameGeometry().size() == size())
+        m_outerWanted = QSize(width / TwipsPerPixel, height / TwipsPerPixel);
+}
+
+bool Form9::event(QEvent* event)
+{
+    const bool handled = Form::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        fitToFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void Form9::fitToFrame()
+{
+    if (!m_outerWanted.isValid() || !isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        return;
+    const QSize wanted = m_outerWanted;
+    m_outerWanted = QSize();
+    resize((wanted - frame).expandedTo(QSize(1, 1)));
 }
 
 bool Form9::servicesConfigured()
@@ -348,8 +399,7 @@ void Form9::Form_Activate()
         Option2_Click();
     }
     m_sortKey = storedSortColumn(s.sortcolumn);
-    m_sorted = true;
-    sortRows();
+    ListView1->sortItems(m_sortKey, m_sortOrder);
 
     s.reportleft.setNumber(Left());
     s.reporttop.setNumber(Top());
@@ -404,12 +454,17 @@ void Form9::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
 
 void Form9::Form_Unload(bool& /*cancel*/)
 {
-    // The rows and the cycle end with the window.
+    // The rows and the cycle end with the window's load; the next use loads it afresh.
     Timer1->setEnabled(false);
     if (checkLinks().reportTimer == Timer1)
         checkLinks().reportTimer = nullptr;
     if (checkLinks().reportRows == ListView1)
         checkLinks().reportRows = nullptr;
+    ListView1->clearRows();
+    m_loadPassPending = false;
+    m_outerWanted = QSize();
+    Label1->setText(QStringLiteral("Label1"));
+    Label4->setText(QStringLiteral("Next Scan :"));
 }
 
 bool Form9::mayClose()
@@ -438,12 +493,6 @@ void Form9::mnuclose_Click()
 
 // ---- Sorting and interval -------------------------------------------------------------------------------
 
-void Form9::sortRows()
-{
-    if (m_sorted)
-        ListView1->sortItems(m_sortKey, m_sortOrder);
-}
-
 void Form9::Option1_Click()
 {
     if (Option1->isChecked())
@@ -467,8 +516,7 @@ void Form9::ListView1_ColumnClick(int position)
         Timer1->setEnabled(false);
     globals().settings.sortcolumn.setNumber(position - 1);
     m_sortKey = position - 1;
-    m_sorted = true;
-    sortRows();
+    ListView1->sortItems(m_sortKey, m_sortOrder);
     if (timerwasenabled)
         Timer1->setEnabled(true);
 }
@@ -513,10 +561,17 @@ void Form9::ListView1_MouseDown(int button, int /*shift*/, int /*x*/, int /*y*/)
     pf().ui.dialogs->PopupMenu(this, *mnucontext);
 }
 
-void Form9::mnuaknowledge_Click()
+int Form9::selectedRow() const
 {
     const int row = ListView1->selectedIndex();
-    if (ListView1->count() == 0 || row == 0)
+    return row != 0 && ListView1->isSelected(row) ? row : 0;
+}
+
+void Form9::mnuaknowledge_Click()
+{
+    // Nothing without a selected row: a due pass may have emptied or changed the list under the menu.
+    const int row = selectedRow();
+    if (row == 0)
         return;
     ListView1->setSubItemColor(row, ComputerCell, cyan());
     ListView1->setSubItem(row, AcknowledgementCell, QString::fromLatin1(Acknowledged));
@@ -532,13 +587,9 @@ void Form9::showError(int number, const QString& description)
 
 void Form9::ListView1_DblClick()
 {
-    if (ListView1->count() == 0)
+    const int row = selectedRow();
+    if (row == 0)
         return;
-    const int row = ListView1->selectedIndex();
-    if (row == 0) {
-        showError(ServiceHandOff::ObjectNotSet, QString::fromLatin1(ServiceHandOff::ObjectNotSetText));
-        return;
-    }
     const QString computer = ListView1->subItem(row, ComputerCell);
     const QString service = ListView1->subItem(row, ServiceCell);
     if (!ServiceHandOff::run(computer, service))
@@ -552,8 +603,7 @@ void Form9::mnugotoservice_Click()
 
 void Form9::mnushowproperties_Click()
 {
-    // The row may have gone while the menu was open (a due pass changed the list): then nothing opens.
-    const int row = ListView1->selectedIndex();
+    const int row = selectedRow();
     if (row == 0)
         return;
     Form10::get().showFor(ListView1->subItem(row, ComputerCell));
@@ -647,8 +697,16 @@ void Form9::mnuexport_Click()
 void Form9::Timer1_Timer()
 {
     const ReportState& r = globals().report;
-    // While another traversal runs the pass waits; the first tick after it ends starts it.
-    if (r.noservicesconfigured || TraversalGuard::running())
+    // An earlier cycle that has not returned (its message box is open) holds the next one back; so does
+    // another traversal. The first tick after them starts what waited.
+    if (m_busy || TraversalGuard::running())
+        return;
+    if (m_loadPassPending) {
+        m_loadPassPending = false;
+        reportPass();
+        return;
+    }
+    if (r.noservicesconfigured)
         return;
     const std::optional<std::int64_t> next = DateText::parseDateTime(r.nextreporttime);
     if (next && DateText::now() < *next)
@@ -658,6 +716,9 @@ void Form9::Timer1_Timer()
 
 void Form9::checkservices(QString interval)
 {
+    if (m_busy)
+        return;
+    const FlagHolder busy(m_busy);
     ReportState& r = globals().report;
     const std::int64_t ahead = static_cast<std::int64_t>(std::llround(val(interval) * 60000.0));
     r.nextreporttime = DateText::dateTime(std::min(DateText::now() + ahead, DateText::latest()));
@@ -685,9 +746,9 @@ void Form9::checkservices(QString interval)
         }
 
         Form1::get().triggerimmediate();
+        ListView1->flush();
         if (programEnded())
             return;
-        sortRows();
         Label4->setText(runningStatus());
         autoExport();
     }
@@ -697,7 +758,7 @@ void Form9::checkservices(QString interval)
 void Form9::autoExport()
 {
     const SettingsValues& s = globals().settings;
-    const double count = exportCount();
+    const double count = Form11::exportCount(s.autoexportcount.text());
     const QString& path = s.autoexportpath;
     auto due = [&] { return s.autoexport && ListView1->count() >= count; };
 

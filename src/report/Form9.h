@@ -6,8 +6,8 @@
 // interval, stops and starts the cycle and opens the filter and automatic-export windows.
 
 #include "common/Form.h"
-#include "common/ListView.h"
 #include "platform/ui/WindowTimer.h"
+#include "report/ReportList.h"
 
 #include <QAction>
 #include <QLabel>
@@ -47,7 +47,7 @@ public:
     QLabel* Label5;                // "Sortorder:"
     QRadioButton* Option1;         // "Ascending"
     QRadioButton* Option2;         // "Descending"
-    ListView* ListView1 = nullptr; // the report rows
+    ReportList* ListView1 = nullptr; // the report rows
     WindowTimer* Timer1;           // the cycle tick, 1000 ms
     QMenuBar* menuBar;
     QMenu* mnufile;
@@ -96,24 +96,36 @@ protected:
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildWindow();
     void Form_Resize();
-    // Sorts the rows by the sort key in the sort order; later passes keep the list sorted.
-    void sortRows();
+    // One report pass: the immediate traversal with reportactive set, its rows put in the list.
+    void reportPass();
     // False after the no-services message when Computers is missing or its first line is empty.
     bool servicesConfigured();
     void showError(int number, const QString& description);
     void autoExport();
     // The closing prompt of Exit and the close box; true when the window may go.
     bool mayClose();
+    // The row that is selected; 0 when none is.
+    int selectedRow() const;
     bool unloaded() const { return DefaultInstance<Form9>::ifLoaded() != this; }
+    // The stored geometry, its size meant as the size with the window manager's frame.
+    void applyStoredGeometry();
+    // Once the frame is known, gives the window the stored outer size it could not get before.
+    void fitToFrame();
 
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_sortKey = 1;
-    bool m_sorted = false;
     QWidget* m_client = nullptr;
+    // A cycle or the load (with their message boxes) has not returned yet: no cycle starts meanwhile.
+    bool m_busy = false;
+    // The load's pass met a running traversal: the first tick after it runs the pass.
+    bool m_loadPassPending = false;
+    // The outer size in pixels the stored geometry asks for, while the frame around the window is unknown.
+    QSize m_outerWanted;
 };
 
 } // namespace wl

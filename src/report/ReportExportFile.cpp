@@ -1,8 +1,8 @@
 #include "report/ReportExportFile.h"
 
 #include "common/Ansi.h"
-#include "common/ListView.h"
 #include "common/TextFiles.h"
+#include "report/ReportList.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,15 +30,16 @@ FileResult writeFailure(const QString& path, QFileDevice::FileError error)
 
 } // namespace
 
-QStringList ReportExportFile::lines(const ListView& rows)
+QStringList ReportExportFile::lines(const ReportList& rows)
 {
     QStringList out;
-    out.reserve(rows.count());
-    for (int row = 1; row <= rows.count(); ++row) {
-        QStringList cells{rows.text(row)};
+    const int count = rows.count();
+    out.reserve(count);
+    for (int row = 1; row <= count; ++row) {
+        QString line = rows.text(row);
         for (int sub = 1; sub < CellCount; ++sub)
-            cells << rows.subItem(row, sub);
-        out << cells.join(u'\t');
+            line += u'\t' + rows.subItem(row, sub);
+        out << line;
     }
     return out;
 }
@@ -47,6 +48,9 @@ QString ReportExportFile::txtName(const QString& chosenPath)
 {
     const qsizetype slash = std::max(chosenPath.lastIndexOf(u'/'), chosenPath.lastIndexOf(u'\\'));
     const qsizetype dot = chosenPath.lastIndexOf(u'.');
+    // "txt" in any letter case is the extension already: the file is written as it was chosen.
+    if (dot > slash && chosenPath.mid(dot + 1).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+        return chosenPath;
     if (dot > slash)
         return chosenPath.left(dot + 1) + QStringLiteral("txt");
     return chosenPath + QStringLiteral(".txt");

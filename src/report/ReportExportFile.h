@@ -10,7 +10,7 @@
 
 namespace wl {
 
-class ListView;
+class ReportList;
 
 class ReportExportFile final {
 public:
@@ -19,10 +19,11 @@ public:
     static constexpr int CellCount = 7;
 
     // The lines of every row of the list, first to last.
-    static QStringList lines(const ListView& rows);
+    static QStringList lines(const ReportList& rows);
 
-    // The name the manual export writes for the path the Save dialog returned: the file name's extension
-    // (after its last dot) replaced by "txt", or ".txt" added to a name without a dot.
+    // The name the manual export writes for the path the Save dialog returned: the path itself when its
+    // extension is "txt" in any letter case, else the file name's extension (after its last dot) replaced by
+    // "txt", or ".txt" added to a name without a dot.
     static QString txtName(const QString& chosenPath);
 
     // Creates the file with the lines, replacing an existing one.

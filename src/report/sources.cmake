@@ -7,4 +7,6 @@ target_sources(wardline_lib PRIVATE
     report/Form9.h
     report/ReportExportFile.cpp
     report/ReportExportFile.h
+    report/ReportList.cpp
+    report/ReportList.h
 )

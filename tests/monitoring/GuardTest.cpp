@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(monitored.List(1), "SRV-B");
     }
 
-    ListView* m_report = nullptr;
+    ReportList* m_report = nullptr;
     QByteArray m_computers;
     QString m_plannedScan;
     int m_points = 0;

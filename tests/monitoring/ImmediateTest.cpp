@@ -185,7 +185,7 @@ class ReportFilterTest : public ImmediateTest, public ::testing::WithParamInterf
 TEST_P(ReportFilterTest, ReportPassAddsTheRowsTheFiltersAllow)
 {
     Form1& f = startWatchingBoth();
-    ListView& report = *reportWindow().ListView1;
+    ReportList& report = *reportWindow().ListView1;
     SettingsValues& s = globals().settings;
     s.reporterrors = GetParam().errors;
     s.reportrunning = GetParam().running;
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, ReportFilterTest, ::testing::ValuesIn(FilterCa
 TEST_F(ImmediateTest, ReportRowHasSevenCells)
 {
     Form1& f = startWatchingBoth();
-    ListView& report = *reportWindow().ListView1;
+    ReportList& report = *reportWindow().ListView1;
     globals().settings.reporterrors = false;
     globals().settings.reportrunning = false;
     globals().settings.reportnotrunning = true;

@@ -256,8 +256,9 @@ protected:
         return DateText::date(now) + " " + DateText::time(now);
     }
 
-    // One row of a list view: its text and sub-items joined by "|".
-    static QString rowText(const ListView& view, int row, int cells)
+    // One row of a list view or the report's list: its text and sub-items joined by "|".
+    template <class List>
+    static QString rowText(const List& view, int row, int cells)
     {
         QStringList parts{view.text(row)};
         for (int sub = 1; sub < cells; ++sub)

@@ -170,6 +170,104 @@ TEST_F(ReportCycleTest, DuePassWaitsForARunningTraversal)
     EXPECT_EQ(r.ListView1->count(), RowsPerPass);
 }
 
+TEST_F(ReportCycleTest, ErrorBoxHeldOpenHoldsTheNextCycleBackUntilItReturns)
+{
+    startWatching();
+    SettingsValues& s = globals().settings;
+    s.autoexport = true;
+    s.autoexportcount.setNumber(10);
+    s.autoexportpath = filePath("nofolder/Export.txt");
+    Form9& r = showReport();
+    r.VScroll1->setValue(-1);
+    runToNextPass(); // 8 rows, below the count
+    const QString error = " Error  76  occured:   Path not found";
+
+    // The box stays open across two due intervals: no second box, no pass inside it.
+    int queriesInBox = 0;
+    tp().msg().expect(error, platform::mb::OK, [&] {
+        const int rows = r.ListView1->count();
+        const int queries = scm().count(FaultyScm::Call::QueryServiceStatus);
+        tp().timers().runFor(2 * Minute + 30 * 1000);
+        EXPECT_EQ(r.ListView1->count(), rows);
+        queriesInBox = scm().count(FaultyScm::Call::QueryServiceStatus) - queries;
+        EXPECT_EQ(tp().msg().boxes().size(), 1u);
+    });
+    tp().timers().runFor(1 * Minute);
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(queriesInBox, 0);
+    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+
+    // The cycle held back runs at the first tick after the box returned.
+    tp().msg().expect(error, platform::mb::OK);
+    tp().timers().runFor(1000);
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_EQ(r.ListView1->count(), 4 * RowsPerPass);
+    EXPECT_FALSE(globals().report.reportactive);
+}
+
+TEST_F(ReportCycleTest, NoServicesBoxHeldOpenIsTheOnlyOne)
+{
+    startWatching();
+    Form9& r = showReport();
+    r.VScroll1->setValue(-1);
+    QFile::remove(filePath("Computers"));
+    tp().msg().expect(NoServicesText, platform::mb::OK, [&] { tp().timers().runFor(3 * Minute); });
+    tp().timers().runFor(5 * Minute);
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_TRUE(globals().report.noservicesconfigured);
+    EXPECT_EQ(r.ListView1->count(), RowsPerPass);
+}
+
+TEST_F(ReportCycleTest, WindowClosedDuringCheckServicesNowStaysClosed)
+{
+    Form1& f = startWatching();
+    Form9& r = showReport();
+    // The close box at the first check's messages; its rows are not saved.
+    tp().events().queueAction([&] {
+        tp().msg().expect(SaveBeforeClosing, platform::mb::No);
+        r.close();
+    });
+    f.Command9_Click();
+    ASSERT_EQ(tp().events().pendingActions(), 0u);
+    EXPECT_FALSE(DefaultInstance<Form9>::isLoaded());
+    EXPECT_FALSE(r.Timer1->Enabled());
+    EXPECT_EQ(r.ListView1->count(), 0);
+    EXPECT_EQ(checkLinks().reportTimer, nullptr);
+    EXPECT_EQ(checkLinks().reportRows, nullptr);
+
+    const int queries = scm().count(FaultyScm::Call::QueryServiceStatus);
+    tp().timers().runFor(15 * Minute);
+    EXPECT_EQ(scm().count(FaultyScm::Call::QueryServiceStatus), queries) << "no report pass unseen";
+    EXPECT_FALSE(DefaultInstance<Form9>::isLoaded());
+}
+
+TEST_F(ReportCycleTest, LoadsPassMetByATraversalRunsAtTheFirstTickAfter)
+{
+    Form1& f = startWatching();
+    // The scheduled traversal lets messages run at the stopped Dfs: the user opens the report there.
+    bool opened = false;
+    tp().events().setHook([&](int) {
+        if (opened)
+            return;
+        opened = true;
+        showReport();
+    });
+    f.trigger();
+    tp().events().setHook({});
+    ASSERT_TRUE(opened);
+    Form9& r = Form9::get();
+    EXPECT_EQ(r.ListView1->count(), 0);
+    const QString next = globals().report.nextreporttime;
+
+    tp().timers().runFor(1000);
+    EXPECT_EQ(rows(r), QStringList({"SRV-A|Spooler|Running", "SRV-A|Dfs|Stopped", "SRV-B|Spooler|Running",
+                                    "SRV-B|W3SVC|Running"}));
+    EXPECT_EQ(globals().report.nextreporttime, next) << "the cycle keeps its time";
+    EXPECT_FALSE(globals().report.reportactive);
+    tp().timers().runFor(5 * Minute);
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+}
+
 struct AutoExportCase {
     const char* name;
     bool overwrite;
@@ -180,9 +278,9 @@ struct AutoExportCase {
 };
 
 const AutoExportCase AutoExportCases[] = {
-    {"AppendCreatesTheFile", false, nullptr, 8, 16},
-    {"AppendKeepsWhatWasThere", false, "earlier\r\n", 9, 17},
-    {"OverwriteKeepsOnlyTheLastExport", true, "earlier\r\n", 8, 8},
+    {"AppendCreatesTheFile", false, nullptr, 12, 24},
+    {"AppendKeepsWhatWasThere", false, "earlier\r\n", 13, 25},
+    {"OverwriteKeepsOnlyTheLastExport", true, "earlier\r\n", 12, 12},
 };
 
 class AutoExportTest : public ReportCycleTest, public ::testing::WithParamInterface<AutoExportCase> {};
@@ -193,13 +291,15 @@ TEST_P(AutoExportTest, ExportsAndClearsOnceTheCountIsReached)
     SettingsValues& s = globals().settings;
     s.autoexport = true;
     s.autoexportoverwrite = GetParam().overwrite;
-    s.autoexportcount.setNumber(6);
+    s.autoexportcount.setNumber(10);
     s.autoexportpath = filePath("Export.txt");
     if (GetParam().before)
         writeFile("Export.txt", GetParam().before);
     Form9& r = showReport();
     EXPECT_EQ(r.ListView1->count(), RowsPerPass) << "the load's pass exports nothing";
 
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
     runToNextPass();
     EXPECT_EQ(r.ListView1->count(), 0);
     QStringList lines = fileLines("Export.txt");
@@ -208,7 +308,8 @@ TEST_P(AutoExportTest, ExportsAndClearsOnceTheCountIsReached)
     EXPECT_TRUE(lines.last().endsWith("\tSRV-B\tW3SVC\tRunning\t            \t "));
 
     runToNextPass();
-    EXPECT_EQ(r.ListView1->count(), RowsPerPass);
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
     EXPECT_EQ(fileLines("Export.txt").size(), GetParam().linesAfterFirst);
     runToNextPass();
     EXPECT_EQ(r.ListView1->count(), 0);
@@ -237,36 +338,68 @@ TEST_F(ReportCycleTest, AutoExportIntoAMissingFolderReportsAtEveryPassAndKeepsTh
     startWatching();
     SettingsValues& s = globals().settings;
     s.autoexport = true;
-    s.autoexportcount.setNumber(4);
+    s.autoexportcount.setNumber(10);
     s.autoexportpath = filePath("nofolder/Export.txt");
     Form9& r = showReport();
+    runToNextPass();
+    EXPECT_TRUE(tp().msg().boxes().empty()) << "8 rows are below the count";
     const QString error = " Error  76  occured:   Path not found";
 
     tp().msg().expect(error, platform::mb::OK);
     runToNextPass();
+    ASSERT_EQ(tp().msg().boxes().size(), 1u);
     EXPECT_EQ(tp().msg().boxes().back().style, platform::mb::Critical);
-    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
     EXPECT_FALSE(globals().report.reportactive);
     EXPECT_EQ(r.MousePointer(), pointer::Default);
 
     tp().msg().expect(error, platform::mb::OK);
     runToNextPass();
-    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+    EXPECT_EQ(r.ListView1->count(), 4 * RowsPerPass);
     EXPECT_EQ(tp().msg().boxes().size(), 2u);
 }
 
-TEST_F(ReportCycleTest, AutoExportCountThatIsNoNumberUsesTheDefault)
+// The count at which the automatic export runs, from the stored count: the smallest number of rows that
+// is exported.
+struct CountCase {
+    const char* name;
+    const char* stored;
+    int exportsAt;
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const CountCase CountCases[] = {
+    {"NotANumber", "many", 10}, {"Empty", "", 10},        {"Below", "4", 10},          {"Negative", "-30", 10},
+    {"Least", "10", 10},        {"Between", "37", 37},    {"Fraction", "10.5", 11},    {"Most", "10000", 10000},
+    {"Above", "20000", 10000},  {"Huge", "1e9", 10000},   {"NumberThenText", "12x", 10},
+};
+
+class AutoExportCountTest : public ReportCycleTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(AutoExportCountTest, CountIsTakenWithinTenToTenThousand)
 {
     startWatching();
     SettingsValues& s = globals().settings;
     s.autoexport = true;
-    s.autoexportcount.setText("many");
+    s.autoexportcount.setText(GetParam().stored);
     s.autoexportpath = filePath("Export.txt");
     Form9& r = showReport();
+    // One row short of the count after the next pass, past it after the one after.
+    const int before = GetParam().exportsAt - 1 - RowsPerPass;
+    r.ListView1->clearRows();
+    for (int i = 0; i < before; ++i)
+        r.ListView1->addRow({"d", "t", "SRV-X", "Svc", "Running", "", " "}, Form9::green());
+
     runToNextPass();
-    EXPECT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+    EXPECT_EQ(r.ListView1->count(), GetParam().exportsAt - 1);
     EXPECT_FALSE(fileExists("Export.txt"));
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 0);
+    EXPECT_EQ(fileLines("Export.txt").size(), GetParam().exportsAt - 1 + RowsPerPass);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stored, AutoExportCountTest, ::testing::ValuesIn(CountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace wl::testing

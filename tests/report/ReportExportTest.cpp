@@ -16,6 +16,9 @@ struct NameCase {
 
 const NameCase NameCases[] = {
     {"Txt", "/data/report.txt", "/data/report.txt"},
+    {"TxtInCapitals", "/data/REPORT.TXT", "/data/REPORT.TXT"},
+    {"TxtInMixedCase", "/data/Report.tXt", "/data/Report.tXt"},
+    {"TxtInCapitalsBeforeAnother", "/data/report.TXT.csv", "/data/report.TXT.txt"},
     {"OtherExtension", "/data/report.csv", "/data/report.txt"},
     {"TwoDots", "/data/report.2026.log", "/data/report.2026.txt"},
     {"TrailingDot", "/data/report.", "/data/report.txt"},
@@ -63,6 +66,18 @@ TEST_F(ReportExportTest, ExportWritesEveryRowAsTabSeparatedAnsiLines)
     EXPECT_EQ(readFile("report.txt"), expected);
     EXPECT_FALSE(globals().report.exportcancelled);
     EXPECT_EQ(r.ListView1->count(), RowsPerPass) << "the export removes no rows";
+}
+
+TEST_F(ReportExportTest, NameChosenInCapitalsIsTheOnlyFileWritten)
+{
+    startWatching();
+    Form9& r = showReport();
+    tp().dialogs().queueSaveFile(filePath("REPORT.TXT"));
+    r.mnuexport_Click();
+    EXPECT_EQ(fileLines("REPORT.TXT").size(), RowsPerPass);
+    EXPECT_FALSE(fileExists("REPORT.txt"));
+    EXPECT_TRUE(tp().msg().boxes().empty()) << "no question about a file of another name";
+    EXPECT_FALSE(globals().report.exportcancelled);
 }
 
 TEST_F(ReportExportTest, ExportFollowsTheListsOrderAndReplacesTheFile)

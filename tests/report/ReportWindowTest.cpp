@@ -5,6 +5,7 @@
 #include "platform/scripted/ScriptedDialogs.h"
 
 #include <QHeaderView>
+#include <QTest>
 
 namespace wl::testing {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(ReportWindowTest, LoadRunsOnePassAndShowsTheStatus)
     const QStringList headers{
         "Date:", "Time:", "Computer:", "Service:", "State:", "Action if Service fails:", "Acknowledgement:"};
     for (int c = 0; c < 7; ++c)
-        EXPECT_EQ(r.ListView1->headerItem()->text(c), headers[c]);
+        EXPECT_EQ(r.ListView1->headerText(c), headers[c]);
     EXPECT_EQ(r.ListView1->subItem(2, 5), "Alert            ") << "empty slots keep their separators";
     EXPECT_EQ(r.ListView1->subItemColor(1, 2), Form9::green());
     EXPECT_EQ(r.ListView1->subItemColor(2, 2), Form9::red());
@@ -62,8 +63,9 @@ struct IntervalCase {
 };
 
 const IntervalCase IntervalCases[] = {
-    {"Empty", nullptr, "5"}, {"One", "1", "1"},  {"Sixty", "60", "60"},      {"Rounded", "2.6", "3"},
-    {"Above", "90", "60"},   {"Zero", "0", "1"}, {"NotANumber", "abc", "5"},
+    {"Empty", nullptr, "5"},    {"One", "1", "1"},         {"Sixty", "60", "60"},     {"Rounded", "2.6", "3"},
+    {"Above", "90", "5"},       {"JustAbove", "60.4", "5"}, {"Zero", "0", "5"},       {"BelowOne", "0.6", "5"},
+    {"Negative", "-3", "5"},    {"NotANumber", "abc", "5"}, {"Blanks", " 7 ", "7"},
 };
 
 class ReportIntervalTest : public ReportWindowTest, public ::testing::WithParamInterface<IntervalCase> {};
@@ -83,6 +85,45 @@ TEST_P(ReportIntervalTest, StoredIntervalSetsBarAndLabel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ReportIntervalTest, ::testing::ValuesIn(IntervalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SortColumnCase {
+    const char* name;
+    const char* stored;
+    int column; // the column the rows are sorted by
+    friend void PrintTo(const SortColumnCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SortColumnCase SortColumnCases[] = {
+    {"Date", "0", 0},       {"Service", "3", 3},    {"Last", "6", 6},      {"Above", "7", 1},
+    {"Negative", "-1", 1},  {"NotANumber", "x", 1}, {"Empty", "", 1},
+};
+
+class ReportSortColumnTest : public ReportWindowTest, public ::testing::WithParamInterface<SortColumnCase> {};
+
+TEST_P(ReportSortColumnTest, StoredSortColumnSortsByAColumnOfTheList)
+{
+    startWatching();
+    SettingsValues& s = globals().settings;
+    s.sortcolumn.setText(GetParam().stored);
+    s.sortascending = false;
+    Form9& r = Form9::get();
+    // Each column orders the four rows differently, so only the sort column comes out descending.
+    r.ListView1->clearRows();
+    r.ListView1->addRow({"a", "b", "c", "d", "a", "b", "c"}, Form9::green());
+    r.ListView1->addRow({"b", "a", "d", "c", "c", "d", "a"}, Form9::green());
+    r.ListView1->addRow({"c", "d", "a", "b", "b", "a", "d"}, Form9::green());
+    r.ListView1->addRow({"d", "c", "b", "a", "d", "c", "b"}, Form9::green());
+    r.Show();
+    for (int column = 0; column < 7; ++column) {
+        bool descending = true;
+        for (int row = 2; row <= 4; ++row)
+            descending = descending && r.ListView1->subItem(row - 1, column) > r.ListView1->subItem(row, column);
+        EXPECT_EQ(descending, column == GetParam().column) << "column " << column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, ReportSortColumnTest, ::testing::ValuesIn(SortColumnCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportWindowTest, LoadWithoutServicesSaysSoAndKeepsItsTimer)
@@ -207,6 +248,94 @@ TEST_F(ReportWindowTest, PropertiesOpensTheServerWindowForTheRowsComputer)
     EXPECT_EQ(p.Text9->Text(), "SRV-B");
 }
 
+TEST_F(ReportWindowTest, RowsChosenByKeysAndRightClicksLeadToTheirService)
+{
+    Form1& f = startWatching();
+    Form9& r = showReport();
+    ReportList& list = *r.ListView1;
+    list.setFocus();
+    auto rightClick = [&](int row) {
+        const QRect cell = list.visualRect(list.model()->index(row - 1, 2));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, cell.center());
+    };
+
+    // Keys move the selection to the stopped Dfs; a right click on it acknowledges it.
+    QTest::keyClick(&list, Qt::Key_Home);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(list.selectedIndex(), 2);
+    ASSERT_TRUE(list.isSelected(2));
+    tp().dialogs().queuePopup(QString("Acknowledge"));
+    rightClick(2);
+    EXPECT_EQ(lastMenu(), QStringList({"Goto Service...", "Acknowledge", "Properties..."}));
+    EXPECT_EQ(list.subItemColor(2, 2), Form9::cyan());
+    EXPECT_EQ(list.subItem(2, 6), "Acknowledged");
+
+    // Keys on to SRV-B's W3SVC; "Goto Service..." shows it in the main window.
+    f.Hide();
+    QTest::keyClick(&list, Qt::Key_End);
+    ASSERT_EQ(list.selectedIndex(), 4);
+    tp().dialogs().queuePopup(QString("Goto Service..."));
+    rightClick(4);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Text1->Text(), "SRV-B");
+    EXPECT_EQ(f.Text3->Text(), "W3SVC");
+
+    // A right click on another row selects it first; "Properties..." opens its server.
+    r.Show();
+    tp().dialogs().queuePopup(QString("Properties..."));
+    rightClick(1);
+    EXPECT_EQ(list.selectedIndex(), 1);
+    ASSERT_TRUE(DefaultInstance<Form10>::isLoaded());
+    EXPECT_EQ(Form10::get().Text9->Text(), "SRV-A");
+
+    // Ctrl+Space takes the selection off the current row: the menu's entries then do nothing.
+    r.Show();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(list.selectedIndex(), 1);
+    ASSERT_FALSE(list.isSelected(1));
+    f.Text1->setText("SRV-B");
+    r.mnuaknowledge->trigger();
+    r.mnugotoservice->trigger();
+    Form10::get().Hide();
+    r.mnushowproperties->trigger();
+    EXPECT_EQ(list.subItem(1, 6), " ");
+    EXPECT_EQ(list.subItemColor(1, 2), Form9::green());
+    EXPECT_EQ(f.Text1->Text(), "SRV-B");
+    EXPECT_FALSE(Form10::get().isVisible());
+    EXPECT_TRUE(tp().msg().boxes().empty());
+}
+
+TEST_F(ReportWindowTest, MenuEntriesDoNothingWhenTheListChangedUnderTheMenu)
+{
+    Form1& f = startWatching();
+    SettingsValues& s = globals().settings;
+    s.autoexport = true;
+    s.autoexportcount.setNumber(10);
+    s.autoexportpath = filePath("Export.txt");
+    Form9& r = showReport();
+    const QString server = f.Text1->Text();
+
+    // A pass falls due while the menu is open: it brings the list to the count, exports it and empties it.
+    for (const char* entry : {"Goto Service...", "Acknowledge", "Properties..."}) {
+        r.ListView1->clearRows();
+        tp().timers().runFor(5 * Minute + 1000);
+        tp().timers().runFor(5 * Minute + 1000);
+        ASSERT_EQ(r.ListView1->count(), 2 * RowsPerPass);
+        r.ListView1->selectItem(2);
+        tp().dialogs().queuePopup(QString(entry), [&] {
+            tp().timers().runFor(5 * Minute + 1000);
+            ASSERT_EQ(r.ListView1->count(), 0);
+        });
+        r.ListView1_MouseDown(2, 0, 0, 0);
+    }
+    EXPECT_EQ(f.Text1->Text(), server);
+    EXPECT_FALSE(DefaultInstance<Form10>::isLoaded());
+    EXPECT_TRUE(tp().msg().boxes().empty()) << "no error box";
+    EXPECT_EQ(fileLines("Export.txt").size(), 9 * RowsPerPass);
+}
+
 TEST_F(ReportWindowTest, GotoServiceFailuresAreReported)
 {
     Form1& f = startWatching();
@@ -264,6 +393,32 @@ TEST_F(ReportWindowTest, ExitAsksWhenThereAreRows)
     // Hidden, the window keeps its rows and its cycle.
     EXPECT_EQ(r.ListView1->count(), RowsPerPass);
     EXPECT_TRUE(r.Timer1->Enabled());
+}
+
+TEST_F(ReportWindowTest, ClosedWindowIsTheSameObjectLoadedAfresh)
+{
+    startWatching();
+    Form9& r = showReport();
+    r.ListView1->selectItem(2);
+    r.mnuaknowledge_Click();
+    r.VScroll1->setValue(-7);
+    tp().msg().expect(SaveBeforeClosing, platform::mb::No);
+    r.close();
+    ASSERT_FALSE(DefaultInstance<Form9>::isLoaded());
+    EXPECT_FALSE(r.Timer1->Enabled());
+    EXPECT_EQ(r.ListView1->count(), 0);
+    EXPECT_FALSE(r.isVisible());
+
+    Form9& again = showReport();
+    EXPECT_EQ(&again, &r);
+    EXPECT_EQ(again.ListView1->columnCount(), 7);
+    EXPECT_EQ(rows(again), QStringList({"SRV-A|Spooler|Running", "SRV-A|Dfs|Stopped", "SRV-B|Spooler|Running",
+                                        "SRV-B|W3SVC|Running"}));
+    EXPECT_EQ(again.ListView1->subItem(2, 6), " ") << "a fresh row";
+    EXPECT_EQ(again.Label1->text(), "7");
+    EXPECT_TRUE(again.Timer1->Enabled());
+    EXPECT_EQ(checkLinks().reportRows, again.ListView1);
+    EXPECT_EQ(checkLinks().reportTimer, again.Timer1);
 }
 
 TEST_F(ReportWindowTest, CloseBoxOfAnEmptyListUnloadsWithoutAsking)

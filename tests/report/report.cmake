@@ -1,4 +1,5 @@
 # report window, cycle, export, filter and automatic-export windows
+find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(report_tests
     ReportFixture.h
     ReportCycleTest.cpp
@@ -7,7 +8,7 @@ add_executable(report_tests
     ReportWindowTest.cpp
 )
 target_include_directories(report_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(report_tests PRIVATE wardline_lib wardline_test_main)
+target_link_libraries(report_tests PRIVATE wardline_lib wardline_test_main Qt6::Test)
 gtest_discover_tests(report_tests DISCOVERY_MODE PRE_TEST)
 
 # Refreshes docs/report-window.png, docs/report-filter.png and docs/report-automate.png when run under a
