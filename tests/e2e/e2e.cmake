@@ -11,3 +11,7 @@ foreach(case second-copy read-only full)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/close_requests.sh $<TARGET_FILE:wardline> ${case})
     set_tests_properties(ProgramRun.CloseRequest.${case} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 endforeach()
+
+add_test(NAME ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/report_geometry.sh $<TARGET_FILE:wardline>)
+set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager PROPERTIES TIMEOUT 120)

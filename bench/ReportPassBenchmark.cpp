@@ -1,0 +1,249 @@
+// One report cycle (the report window's pass over 200 servers with 25 watched services each, 5000 rows)
+// with none and with 300 000 rows already listed, for three ways the list is sorted: by time ascending (new
+// rows go at the end), by time descending (at the start) and by computer (in among the listed ones). Each
+// cycle is timed up to the window having handled the events it left (its new rows laid out), and the ratio
+// of the two is printed per sort; the resident set that each listed row costs is printed too.
+//
+//     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DWARDLINE_BUILD_BENCHMARKS=ON
+//     cmake --build build-bench --target report_benchmark && build-bench/bench/report_benchmark
+
+#include "common/DataFolder.h"
+#include "common/Form.h"
+#include "common/Globals.h"
+#include "common/TextFiles.h"
+#include "console/Form1.h"
+#include "platform/Win32Types.h"
+#include "platform/scripted/TestPlatform.h"
+#include "platform/sim/SimulatedPlatform.h"
+#include "report/Form9.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace wl;
+
+constexpr int Servers = 200;
+constexpr int Services = 25;
+constexpr int RowsPerPass = Servers * Services;
+constexpr int Listed = 300000;
+
+QString server(int s)
+{
+    return QStringLiteral("SRV-%1").arg(s + 1, 3, 10, QChar(u'0'));
+}
+
+QString serviceKey(int v)
+{
+    return QStringLiteral("Svc%1").arg(v + 1, 2, 10, QChar(u'0'));
+}
+
+// Every seventh service is stopped, so that the rows are green and red.
+platform::NetworkDescription network()
+{
+    platform::NetworkDescription n;
+    n.localComputer = "WARDSTATION";
+    platform::ComputerDescription local;
+    local.name = "WARDSTATION";
+    local.address = "10.0.0.1";
+    n.computers.push_back(local);
+    for (int s = 0; s < Servers; ++s) {
+        platform::ComputerDescription c;
+        c.name = server(s).toStdString();
+        c.address = "10.2." + std::to_string(s / 250) + "." + std::to_string(s % 250 + 2);
+        for (int v = 0; v < Services; ++v) {
+            platform::ServiceDescription d;
+            d.name = serviceKey(v).toStdString();
+            d.state = v % 7 == 3 ? win32::SERVICE_STOPPED : win32::SERVICE_RUNNING;
+            c.services.push_back(d);
+        }
+        n.computers.push_back(c);
+    }
+    return n;
+}
+
+qint64 residentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+enum class Sort { TimeAscending = 0, TimeDescending = 1, Computer = 2 };
+
+const char* sortName(Sort sort)
+{
+    switch (sort) {
+    case Sort::TimeAscending:
+        return "time-ascending";
+    case Sort::TimeDescending:
+        return "time-descending";
+    case Sort::Computer:
+        return "computer";
+    }
+    return "";
+}
+
+// The program in a folder of its own with the report window shown and sorted as asked.
+class Program {
+public:
+    explicit Program(Sort sort)
+    {
+        resetGlobals();
+        QLocale::setDefault(QLocale::c());
+        const QString folder = m_dir.path();
+        QStringList computers;
+        for (int s = 0; s < Servers; ++s) {
+            QStringList records;
+            for (int v = 0; v < Services; ++v)
+                records << serviceKey(v) + ";" + serviceKey(v) + ";Alert;Restart Service;;;;";
+            records << "[Properties:]"
+                    << "[EOF]";
+            TextFiles::rewrite(folder + "/" + server(s), records);
+            computers << server(s);
+        }
+        TextFiles::rewrite(folder + "/Interval", {"30"});
+        TextFiles::createEmpty(folder + "/Jobs.log");
+        DataFolder::setProgramFolder(folder);
+        m_sim = std::make_unique<platform::SimulatedPlatform>(network(), m_tp.clock());
+        platform::SystemServices services;
+        m_sim->fill(services);
+        m_tp.setSystem(services);
+        m_tp.msg().answerAll();
+        Form1::setEndHandler([] {});
+        Form1& main = Form1::get();
+        main.Timer9->setEnabled(false);
+        // Computers comes after start-up, whose own cycle then checks nothing.
+        TextFiles::rewrite(folder + "/Computers", computers);
+
+        SettingsValues& s = globals().settings;
+        s.sortascending = sort != Sort::TimeDescending;
+        s.sortcolumn.setNumber(sort == Sort::Computer ? 2 : 1);
+        m_report = &Form9::get(); // its load runs one pass: the rows to list come from it
+        m_report->Show();
+        ReportList& list = *m_report->ListView1;
+        for (int row = 1; row <= list.count(); ++row) {
+            ReportList::Cells cells;
+            for (int cell = 0; cell < ReportList::CellCount; ++cell)
+                cells[static_cast<std::size_t>(cell)] = list.subItem(row, cell);
+            m_pass.push_back({cells, list.subItemColor(row, 2)});
+        }
+    }
+
+    ~Program()
+    {
+        destroyAllDefaultInstances();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Form1::setEndHandler({});
+        DataFolder::setProgramFolder(QString());
+        resetGlobals();
+    }
+
+    Form9& report() { return *m_report; }
+
+    // The list emptied, then filled with rows as earlier passes left them, laid out on screen.
+    void list(int rows)
+    {
+        ReportList& view = *m_report->ListView1;
+        view.clearRows();
+        for (int i = 0; i < rows; ++i) {
+            const auto& [cells, colour] = m_pass[static_cast<std::size_t>(i) % m_pass.size()];
+            view.addRow(cells, colour);
+        }
+        view.flush();
+        QApplication::processEvents();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    platform::TestPlatform m_tp;
+    std::unique_ptr<platform::SimulatedPlatform> m_sim;
+    Form9* m_report = nullptr;
+    std::vector<std::pair<ReportList::Cells, QColor>> m_pass;
+};
+
+std::map<std::pair<int, int>, double>& seconds()
+{
+    static std::map<std::pair<int, int>, double> perCycle;
+    return perCycle;
+}
+
+// One cycle of the report window, as its tick starts it, until the window has handled what it left.
+void BM_ReportCycle(benchmark::State& state)
+{
+    const Sort sort = static_cast<Sort>(state.range(0));
+    const int listed = static_cast<int>(state.range(1));
+    Program program(sort);
+    Form9& report = program.report();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.list(listed);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        report.checkservices("5");
+        QApplication::processEvents();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (report.ListView1->count() != listed + RowsPerPass)
+            state.SkipWithError("the cycle did not add its rows");
+    }
+    state.counters["rows/s"] = total > 0 ? RowsPerPass * static_cast<double>(state.iterations()) / total : 0;
+    seconds()[{static_cast<int>(sort), listed}] = total / static_cast<double>(state.iterations());
+}
+
+// The resident set that the listed rows take, per row.
+void BM_MemoryPerRow(benchmark::State& state)
+{
+    Program program(Sort::TimeAscending);
+    double perRow = 0;
+    for (auto _ : state) {
+        program.list(0);
+        const qint64 before = residentKb();
+        program.list(Listed);
+        perRow = static_cast<double>(residentKb() - before) * 1024.0 / Listed;
+    }
+    state.counters["bytes/row"] = perRow;
+    std::printf("resident set per listed row: %.0f bytes\n", perRow);
+}
+
+BENCHMARK(BM_ReportCycle)
+    ->ArgsProduct({{0, 1, 2}, {0, Listed}})
+    ->ArgNames({"sort", "listed"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MemoryPerRow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const Sort sort : {Sort::TimeAscending, Sort::TimeDescending, Sort::Computer}) {
+        const auto none = seconds().find({static_cast<int>(sort), 0});
+        const auto many = seconds().find({static_cast<int>(sort), Listed});
+        if (none != seconds().end() && many != seconds().end() && none->second > 0) {
+            std::printf("%-16s cycle %.0f ms with none listed, %.0f ms with %d listed: %.2f x\n", sortName(sort),
+                        none->second * 1000, many->second * 1000, Listed, many->second / none->second);
+        }
+    }
+    return 0;
+}

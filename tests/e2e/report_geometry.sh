@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Runs the real program under Xvfb with the openbox window manager and checks that the report window keeps
+# its geometry: opened at the stored geometry, closed by its close box, opened again, and opened again after
+# a restart, its outer geometry (the window with the manager's frame) and the stored one stay the same.
+set -euo pipefail
+binary=$1
+for tool in Xvfb openbox xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+dir=$(mktemp -d)
+xvfb=0 wm=0 prog=0
+cleanup() {
+    for p in "$prog" "$wm" "$xvfb"; do
+        [ "$p" -gt 0 ] && kill "$p" 2>/dev/null || true
+    done
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+cp "$binary" "$dir/wardline"
+cd "$dir"
+
+fail() { echo "FAIL: $*"; echo "--- Settings"; cat -A Settings 2>/dev/null || true; echo "--- output"; cat program.out 2>/dev/null || true; exit 1; }
+# Waits up to 10 s for a command to succeed.
+await() {
+    for _ in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+crlf() { printf '%s\r\n' "$@"; }
+crlf SRV-FILE01 SRV-WEB02 > Computers
+crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01
+crlf "World Wide Web Publishing Service;W3SVC;Alert;;;;;" > SRV-WEB02
+# The report filters off, so the list stays empty and the close box asks nothing; the report window at
+# 100,80 and 700 by 400 pixels (in twips).
+crlf True True 5 1 False False False 1500 1200 10500 6000 "" "" "" "" False False 1000 "" eof > Settings
+stored_geometry="1500 1200 10500 6000"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.out &
+xvfb=$!
+await test -s display || fail "Xvfb did not start"
+export DISPLAY=":$(cat display)"
+openbox --sm-disable >openbox.out 2>&1 &
+wm=$!
+await xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+await sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
+
+visible() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+main_window() { visible 'Wardline  Version'; }
+report_window() { visible 'Wardline Instant Report'; }
+
+# The outer geometry of a window: its frame's left, top, width and height in pixels.
+outer() {
+    local w=$1 info x y width height
+    set -- $(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    [ $# -eq 4 ] || { echo "no frame"; return; }
+    info=$(xwininfo -id "$w")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    width=$(awk '/  Width:/ {print $2}' <<<"$info")
+    height=$(awk '/  Height:/ {print $2}' <<<"$info")
+    echo "$((x - $1)) $((y - $3)) $((width + $1 + $2)) $((height + $3 + $4))"
+}
+
+start() {
+    QT_QPA_PLATFORM=xcb ./wardline >>program.out 2>&1 &
+    prog=$!
+    await main_window_shown || fail "the main window did not show"
+}
+main_window_shown() { [ -n "$(main_window)" ]; }
+report_shown() { [ -n "$(report_window)" ]; }
+
+# Opens the report with the main window's "Show Rep&ort..." and prints its outer geometry once it settled.
+open_report() {
+    xdotool windowactivate --sync "$(main_window)" key --clearmodifiers alt+o
+    await report_shown || fail "the report window did not show"
+    local w before now
+    w=$(report_window)
+    now=$(outer "$w")
+    for _ in $(seq 20); do
+        sleep 0.25
+        before=$now
+        now=$(outer "$w")
+        [ "$now" = "$before" ] && [ "$now" != "no frame" ] && break
+    done
+    echo "$now"
+}
+
+close_report() {
+    xdotool windowactivate --sync "$(report_window)" key --clearmodifiers alt+F4
+    await sh -c '! xdotool search --onlyvisible --name "Wardline Instant Report"' || fail "the close box left the report window open"
+}
+
+stop() {
+    kill -TERM "$prog"
+    await sh -c "! kill -0 $prog" || fail "the program did not end on SIGTERM"
+    wait "$prog" || fail "exit status $?"
+    prog=0
+}
+
+stored() { sed -n 8,11p Settings | tr -d '\r' | tr '\n' ' ' | sed 's/ $//'; }
+expected="100 80 700 400"
+
+start
+first=$(open_report)
+[ "$first" = "$expected" ] || fail "opened at $first, stored $expected"
+close_report
+second=$(open_report)
+[ "$second" = "$expected" ] || fail "opened again at $second, closed at $expected"
+close_report
+stop
+[ "$(stored)" = "$stored_geometry" ] || fail "stored $(stored) after the first run, $stored_geometry before"
+
+start
+third=$(open_report)
+[ "$third" = "$expected" ] || fail "opened after a restart at $third, stored $expected"
+close_report
+stop
+[ "$(stored)" = "$stored_geometry" ] || fail "stored $(stored) after the second run, $stored_geometry before"
+echo "report geometry: ok ($expected, twice in one run and once after a restart)"
