@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace wl;
 using wl::test::FileFixture;
@@ -49,6 +51,10 @@ TEST_F(TextFilesTest, InterruptedRewriteLeavesARecognisableTemporaryThatIsRemove
 {
     const QByteArray old = "old line\r\n";
     put("Computerlist", old);
+#ifdef _WIN32
+    // No fork on Windows: the leftover is put there as a killed rewrite leaves it.
+    put(".~Computerlist.0f1e2d3c.tmp", "a line of new");
+#else
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -64,6 +70,7 @@ TEST_F(TextFilesTest, InterruptedRewriteLeavesARecognisableTemporaryThatIsRemove
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+#endif
     EXPECT_EQ(take("Computerlist"), old);
     QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll("Computerlist");
