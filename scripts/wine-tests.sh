@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine, inside a network namespace of its own with only loopback up,
-# so that nothing Wine does reaches another host. Arguments go to CTest.
+# so that nothing Wine does reaches another host, and with a display of its own (Xvfb and a window manager,
+# its socket folder private to the namespace) for the runs that drive windows. Arguments go to CTest.
 #   WINEPREFIX  the Wine folder (default: build-windows/wine, made at the first run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
 if [ "${WARDLINE_IN_NAMESPACE:-}" != 1 ]; then
-    ns=(unshare -n)
-    [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
+    ns=(unshare -n -m)
+    [ "$(id -u)" -eq 0 ] || ns=(unshare -rn -m)
     exec env WARDLINE_IN_NAMESPACE=1 "${ns[@]}" "$0" "$@"
 fi
 
 ip link set lo up
+mkdir -p /tmp/.X11-unix
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 export WINEPREFIX=${WINEPREFIX:-$repo/build-windows/wine}
 export WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko installer prompts at the first start.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# The tests pick Qt's offscreen platform when they see no display.
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
+pids=()
+stop() {
+    "$wineserver" -k 2>/dev/null || true
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
 
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
@@ -27,9 +34,22 @@ wineserver=/usr/lib/wine/wineserver
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
 "$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+trap stop EXIT
+# Wine's desktop takes its display from the start: windows of later programs show there.
+display=""
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+    rm -f build-windows/display.txt
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 3>build-windows/display.txt >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s build-windows/display.txt ] && break; sleep 0.1; done
+    display=:$(cat build-windows/display.txt)
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    pids+=($!)
+fi
 # Wine's system processes keep any pipe they get open: their output goes to a file.
-wine wineboot >"$repo/build-windows/wineboot.log" 2>&1 </dev/null
+DISPLAY=$display wine wineboot >"$repo/build-windows/wineboot.log" 2>&1 </dev/null
+# The tests pick Qt's offscreen platform when they see no display; the runs that drive windows find it here.
+export WARDLINE_WINE_DISPLAY=$display
 
 cd build-windows
 ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 4)" "$@"

@@ -3,3 +3,6 @@
 add_test(NAME ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestarted
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_program_run.sh $<TARGET_FILE_DIR:wardline>)
 set_tests_properties(ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestarted PROPERTIES TIMEOUT 180 RUN_SERIAL ON)
+add_test(NAME ProgramRun.ServicesPaneDrivenByMouseAndKeys
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_services_pane.sh $<TARGET_FILE_DIR:wardline>)
+set_tests_properties(ProgramRun.ServicesPaneDrivenByMouseAndKeys PROPERTIES TIMEOUT 240 RUN_SERIAL ON)

@@ -3,6 +3,7 @@
 //   wardline_test_services name                       prints the computer's name
 //   wardline_test_services start NAME                 starts a service
 //   wardline_test_services wait NAME running|stopped  waits up to 20 s for the state
+//   wardline_test_services clipboard                  prints the clipboard's text
 
 #include "TestServices.h"
 
@@ -49,6 +50,21 @@ int waitFor(const char* name, const char* stateName)
     return reached ? 0 : 1;
 }
 
+// The text a program copied, as it copied it; nothing when the clipboard holds no text.
+int printClipboard()
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* text = static_cast<const char*>(GlobalLock(data))) {
+            std::fputs(text, stdout);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +93,8 @@ int main(int argc, char** argv)
         return startService(argv[2]);
     if (is("wait", 4))
         return waitFor(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: wardline_test_services install|remove|name|start NAME|wait NAME STATE\n");
+    if (is("clipboard", 2))
+        return printClipboard();
+    std::fprintf(stderr, "usage: wardline_test_services install|remove|name|start NAME|wait NAME STATE|clipboard\n");
     return 2;
 }
