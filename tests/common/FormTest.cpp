@@ -202,8 +202,17 @@ TEST(ListViewTest, FindFollowsEveryChangeOfTheRows)
     view.setSmallIcon(1, 3);
     EXPECT_EQ(view.findItem("SRV-X"), 2);
     view.sortItems(0, Qt::DescendingOrder);
+    // Where the sort puts a letter with a diaeresis is the system collation's choice.
+    const auto rowOf = [&view](const QString& text) {
+        for (int i = 1; i <= view.count(); ++i) {
+            if (view.text(i) == text)
+                return i;
+        }
+        return 0;
+    };
     EXPECT_EQ(view.text(view.findItem("sörver")), "Sörver");
-    EXPECT_EQ(view.findItem("sörver"), 1);
+    EXPECT_EQ(view.findItem("sörver"), rowOf("Sörver"));
+    EXPECT_EQ(view.findItem("srv-x"), rowOf("SRV-X"));
     view.clearRows();
     EXPECT_EQ(view.findItem("SRV-C"), 0);
     view.addItem("SRV-C");
