@@ -1,8 +1,10 @@
 // One report cycle (the report window's pass over 200 servers with 25 watched services each, 5000 rows)
 // with none and with 300 000 rows already listed, for three ways the list is sorted: by time ascending (new
 // rows go at the end), by time descending (at the start) and by computer (in among the listed ones). Each
-// cycle is timed up to the window having handled the events it left (its new rows laid out), and the ratio
-// of the two is printed per sort; the resident set that each listed row costs is printed too.
+// cycle is timed up to the window having handled the events it left (its new rows laid out). The ratio of
+// the two is printed per sort, by elapsed time and by the process's processor time (which a busy machine
+// disturbs less), each the median of the repetitions; the resident set that each listed row costs is
+// printed too.
 //
 //     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DWARDLINE_BUILD_BENCHMARKS=ON
 //     cmake --build build-bench --target report_benchmark && build-bench/bench/report_benchmark
@@ -21,7 +23,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -85,15 +89,8 @@ enum class Sort { TimeAscending = 0, TimeDescending = 1, Computer = 2 };
 
 const char* sortName(Sort sort)
 {
-    switch (sort) {
-    case Sort::TimeAscending:
-        return "time-ascending";
-    case Sort::TimeDescending:
-        return "time-descending";
-    case Sort::Computer:
-        return "computer";
-    }
-    return "";
+    static const char* const names[] = {"time-ascending", "time-descending", "computer"};
+    return names[static_cast<int>(sort)];
 }
 
 // The program in a folder of its own with the report window shown and sorted as asked.
@@ -174,10 +171,28 @@ private:
     std::vector<std::pair<ReportList::Cells, QColor>> m_pass;
 };
 
-std::map<std::pair<int, int>, double>& seconds()
+struct CycleTimes {
+    std::vector<double> elapsed; // seconds per cycle, one entry per run
+    std::vector<double> processor;
+};
+
+std::map<std::pair<int, int>, CycleTimes>& times()
 {
-    static std::map<std::pair<int, int>, double> perCycle;
-    return perCycle;
+    static std::map<std::pair<int, int>, CycleTimes> perRun;
+    return perRun;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // One cycle of the report window, as its tick starts it, until the window has handled what it left.
@@ -187,20 +202,26 @@ void BM_ReportCycle(benchmark::State& state)
     const int listed = static_cast<int>(state.range(1));
     Program program(sort);
     Form9& report = program.report();
-    double total = 0;
+    double elapsed = 0;
+    double processor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         program.list(listed);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double startProcessor = processorSeconds();
         report.checkservices("5");
         QApplication::processEvents();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processor += processorSeconds() - startProcessor;
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (report.ListView1->count() != listed + RowsPerPass)
             state.SkipWithError("the cycle did not add its rows");
     }
-    state.counters["rows/s"] = total > 0 ? RowsPerPass * static_cast<double>(state.iterations()) / total : 0;
-    seconds()[{static_cast<int>(sort), listed}] = total / static_cast<double>(state.iterations());
+    const double cycles = static_cast<double>(state.iterations());
+    state.counters["rows/s"] = elapsed > 0 ? RowsPerPass * cycles / elapsed : 0;
+    CycleTimes& t = times()[{static_cast<int>(sort), listed}];
+    t.elapsed.push_back(elapsed / cycles);
+    t.processor.push_back(processor / cycles);
 }
 
 // The resident set that the listed rows take, per row.
@@ -238,12 +259,20 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const Sort sort : {Sort::TimeAscending, Sort::TimeDescending, Sort::Computer}) {
-        const auto none = seconds().find({static_cast<int>(sort), 0});
-        const auto many = seconds().find({static_cast<int>(sort), Listed});
-        if (none != seconds().end() && many != seconds().end() && none->second > 0) {
-            std::printf("%-16s cycle %.0f ms with none listed, %.0f ms with %d listed: %.2f x\n", sortName(sort),
-                        none->second * 1000, many->second * 1000, Listed, many->second / none->second);
-        }
+        const auto none = times().find({static_cast<int>(sort), 0});
+        const auto many = times().find({static_cast<int>(sort), Listed});
+        if (none == times().end() || many == times().end())
+            continue;
+        const double noneElapsed = median(none->second.elapsed);
+        const double manyElapsed = median(many->second.elapsed);
+        const double noneProcessor = median(none->second.processor);
+        const double manyProcessor = median(many->second.processor);
+        if (noneElapsed <= 0 || noneProcessor <= 0)
+            continue;
+        std::printf("%-16s none listed %.0f ms (processor %.0f ms), %d listed %.0f ms (processor %.0f ms): "
+                    "%.2f x (processor %.2f x)\n",
+                    sortName(sort), noneElapsed * 1000, noneProcessor * 1000, Listed, manyElapsed * 1000,
+                    manyProcessor * 1000, manyElapsed / noneElapsed, manyProcessor / noneProcessor);
     }
     return 0;
 }

@@ -173,10 +173,7 @@ TEST_F(ReportCycleTest, DuePassWaitsForARunningTraversal)
 TEST_F(ReportCycleTest, ErrorBoxHeldOpenHoldsTheNextCycleBackUntilItReturns)
 {
     startWatching();
-    SettingsValues& s = globals().settings;
-    s.autoexport = true;
-    s.autoexportcount.setNumber(10);
-    s.autoexportpath = filePath("nofolder/Export.txt");
+    exportAutomatically("nofolder/Export.txt", 10);
     Form9& r = showReport();
     r.VScroll1->setValue(-1);
     runToNextPass(); // 8 rows, below the count
@@ -336,10 +333,7 @@ TEST_F(ReportCycleTest, AutoExportOffLetsRowsAccumulate)
 TEST_F(ReportCycleTest, AutoExportIntoAMissingFolderReportsAtEveryPassAndKeepsTheRows)
 {
     startWatching();
-    SettingsValues& s = globals().settings;
-    s.autoexport = true;
-    s.autoexportcount.setNumber(10);
-    s.autoexportpath = filePath("nofolder/Export.txt");
+    exportAutomatically("nofolder/Export.txt", 10);
     Form9& r = showReport();
     runToNextPass();
     EXPECT_TRUE(tp().msg().boxes().empty()) << "8 rows are below the count";

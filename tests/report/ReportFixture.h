@@ -27,6 +27,15 @@ protected:
         return f;
     }
 
+    // Automatic export on, to the file of the data folder, at the count.
+    void exportAutomatically(const QString& name, int count)
+    {
+        SettingsValues& s = globals().settings;
+        s.autoexport = true;
+        s.autoexportcount.setNumber(count);
+        s.autoexportpath = filePath(name);
+    }
+
     // Loads the report window (its load runs one pass) and shows it.
     Form9& showReport()
     {

@@ -310,10 +310,7 @@ TEST_F(ReportWindowTest, RowsChosenByKeysAndRightClicksLeadToTheirService)
 TEST_F(ReportWindowTest, MenuEntriesDoNothingWhenTheListChangedUnderTheMenu)
 {
     Form1& f = startWatching();
-    SettingsValues& s = globals().settings;
-    s.autoexport = true;
-    s.autoexportcount.setNumber(10);
-    s.autoexportpath = filePath("Export.txt");
+    exportAutomatically("Export.txt", 10);
     Form9& r = showReport();
     const QString server = f.Text1->Text();
 
