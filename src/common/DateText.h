@@ -1,8 +1,10 @@
 #pragma once
 
 // Dates and times as the program writes them: the locale's short date (with a four-digit year) and its long
-// time without a zone, made from the platform clock's local time. A date-time text is the date, one blank
-// and the time; it reads back to the same second.
+// time without its zone (and without the brackets or separator around it), made from the platform clock's
+// local time. A date-time text is the date, one blank and the time; in every locale it reads back to the
+// same second: a locale that cannot read its own form back writes the 24-hour clock, or the same forms in
+// the C locale's digits.
 
 #include <QString>
 #include <cstdint>

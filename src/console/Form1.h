@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace wl {
 
@@ -133,7 +134,9 @@ public:
     bool scmopenfailed = false;
     int selectedindex = 0;   // 0-based index of the row last refreshed
     QString intervalline;    // first line of Interval, start-up only
-    QString nextscantime;    // next scan time as text
+    // The next scan, in local milliseconds (DateText): none until start-up's first cycle. Kept as a time, not
+    // as its text, so that no locale's text has to be read back.
+    std::optional<std::int64_t> nextscantime;
     std::int32_t traymessage = 0;
     bool traybusy = false;
 
@@ -219,6 +222,9 @@ public:
 
     // ---- Menus, tray, log viewer, help (console/Form1Menus.cpp) -----------------------------------------
     void trayCallback(int code);
+    // Shows the main window in front, out of the tray or out of its minimised state (a maximised window
+    // comes back maximised).
+    void bringBack();
     void mnuPopUp_Click();
     void Timer8_Timer();
     void Command11_Click();

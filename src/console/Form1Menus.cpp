@@ -68,9 +68,16 @@ void Form1::trayCallback(int code)
             self->traybusy = false;
     });
     if (code == platform::tray::WM_LBUTTONDBLCLK)
-        Show();
+        bringBack();
     else if (code == platform::tray::WM_RBUTTONUP && !inFront)
         platform::platform().ui.dialogs->PopupMenu(this, *mnuPopUp);
+}
+
+void Form1::bringBack()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    Show();
 }
 
 void Form1::mnuPopUp_Click()
@@ -188,7 +195,7 @@ void Form1::mnuTrayinfo_Click()
 
 void Form1::mnuTrayMaximize_Click()
 {
-    Show();
+    bringBack();
 }
 
 void Form1::mnutrayChecknow_Click()

@@ -610,7 +610,8 @@ void Form1::Timer1_Timer()
 
 void Form1::Timer2_Timer()
 {
-    mnuTrayMaximize->setEnabled(!isVisible());
+    // A minimised window counts as out of sight.
+    mnuTrayMaximize->setEnabled(!isVisible() || isMinimized());
     const QString state = Text4->Text();
     const auto enable = [this](bool start, bool stop) {
         Command1->setEnabled(start);

@@ -380,8 +380,7 @@ void Form1::Form_Load()
     instance.setActivationHandler([this] {
         if (programended)
             return;
-        showNormal();
-        Show();
+        bringBack();
     });
 
     if (s.mainleft.value() != 0) {

@@ -337,8 +337,7 @@ void Form1::Timer5_Timer()
     // While a traversal runs the scan waits; the first tick after it ends starts it.
     if (TraversalGuard::running())
         return;
-    const std::optional<std::int64_t> next = DateText::parseDateTime(nextscantime);
-    if (next && *next > c.ticknow)
+    if (nextscantime && *nextscantime > c.ticknow)
         return;
     checkintervall(c.liveinterval);
 }
@@ -357,8 +356,8 @@ void Form1::checkintervall(QString period)
     const std::int64_t latest = DateText::latest();
     const std::int64_t next =
         ahead >= static_cast<double>(latest - now) ? latest : now + static_cast<std::int64_t>(std::llround(ahead));
-    nextscantime = DateText::dateTime(next);
-    Form4::get().Label1->setText(QStringLiteral("Next scan at :  ") + nextscantime);
+    nextscantime = next;
+    Form4::get().Label1->setText(QStringLiteral("Next scan at :  ") + DateText::dateTime(next));
     setMousePointer(pointer::Default);
     Command9->setEnabled(true);
     mnuChecknow->setEnabled(true);

@@ -2,6 +2,7 @@
 add_executable(wardline_files_test
     AnsiTest.cpp
     DataFolderTest.cpp
+    DateTextTest.cpp
     FileFixture.h
     SettingsFileTest.cpp
     SharedTextsTest.cpp

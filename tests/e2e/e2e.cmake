@@ -15,3 +15,7 @@ endforeach()
 add_test(NAME ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/report_geometry.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager PROPERTIES TIMEOUT 120)
+
+add_test(NAME ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/locale_and_accents.sh $<TARGET_FILE:wardline>)
+set_tests_properties(ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths PROPERTIES TIMEOUT 60)

@@ -92,7 +92,7 @@ protected:
 
     ReportList* m_report = nullptr;
     QByteArray m_computers;
-    QString m_plannedScan;
+    std::optional<std::int64_t> m_plannedScan;
     int m_points = 0;
     bool m_runningSeen = true;
     bool m_injecting = false;

@@ -3,6 +3,8 @@
 #include "monitoring/JobLogLine.h"
 #include "platform/sim/DemoNetwork.h"
 
+#include <QRegularExpression>
+
 namespace wl::testing {
 namespace {
 
@@ -44,14 +46,14 @@ TEST_P(IntervalTest, LabelShowsTheFileAndTheScansFollowIt)
     Form1& f = startWatchingSpooler();
     EXPECT_EQ(Form2::get().Label5->text(), GetParam().label);
     const std::int64_t next = now() + GetParam().minutes * Minute;
-    EXPECT_EQ(f.nextscantime, DateText::dateTime(next));
+    EXPECT_EQ(f.nextscantime, next);
     EXPECT_EQ(Form4::get().Label1->text(), "Next scan at :  " + DateText::dateTime(next));
 
     tp().timers().runFor(GetParam().minutes * Minute - 1000);
     EXPECT_EQ(newLogLines().size(), 0) << "a scan ran early";
     tp().timers().runFor(1000);
     EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
-    EXPECT_EQ(f.nextscantime, DateText::dateTime(next + GetParam().minutes * Minute));
+    EXPECT_EQ(f.nextscantime, next + GetParam().minutes * Minute);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IntervalTest, ::testing::ValuesIn(IntervalCases),
@@ -63,7 +65,8 @@ TEST_F(SchedulerTest, FirstCycleRunsInStartUpAndWritesTheDatedLine)
     Form1& f = startProgram();
     // The clock starts at 09:00:00; start-up pauses twice for a second before its first cycle.
     EXPECT_EQ(readFile("Jobs.log"), "18 Dec 2026 09:00:02\tSRV-A\tSpooler\tRunning\r\n");
-    EXPECT_EQ(f.nextscantime, "18 Dec 2026 09:30:02");
+    EXPECT_EQ(f.nextscantime, now() + 30 * Minute);
+    EXPECT_EQ(Form4::get().Label1->text(), "Next scan at :  18 Dec 2026 09:30:02");
     EXPECT_TRUE(f.Command9->isEnabled());
     EXPECT_TRUE(f.mnuChecknow->isEnabled());
     EXPECT_EQ(f.MousePointer(), pointer::Default);
@@ -73,7 +76,7 @@ TEST_F(SchedulerTest, FirstCycleRunsInStartUpAndWritesTheDatedLine)
 TEST_F(SchedulerTest, TickAtTheScanTimeRunsAndOneSecondBeforeDoesNot)
 {
     Form1& f = startWatchingSpooler();
-    const QString planned = f.nextscantime;
+    const std::optional<std::int64_t> planned = f.nextscantime;
     tp().clock().advance(30 * Minute - 1000);
     f.Timer5_Timer();
     EXPECT_EQ(f.nextscantime, planned);
@@ -81,8 +84,38 @@ TEST_F(SchedulerTest, TickAtTheScanTimeRunsAndOneSecondBeforeDoesNot)
     tp().clock().advance(1000);
     f.Timer5_Timer();
     EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
-    EXPECT_EQ(f.nextscantime, DateText::dateTime(now() + 30 * Minute));
+    EXPECT_EQ(f.nextscantime, now() + 30 * Minute);
     EXPECT_EQ(globals().console.ticknow, now());
+}
+
+TEST_F(SchedulerTest, ScansKeepTheirIntervalInEveryLocale)
+{
+    Form1& f = startWatchingSpooler();
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale& locale : locales) {
+        QLocale::setDefault(locale);
+        const std::string name = locale.name().toStdString();
+        ASSERT_TRUE(f.nextscantime);
+        const std::int64_t planned = *f.nextscantime;
+        tp().clock().advance(planned - now() - 1000);
+        f.Timer5_Timer();
+        ASSERT_EQ(newLogLines().size(), 0) << name << ": a scan ran early";
+        // Due: one run, then none for the next seconds.
+        for (int second = 0; second <= 10; ++second) {
+            tp().clock().advance(1000);
+            f.Timer5_Timer();
+        }
+        const QStringList log = newLogLines();
+        ASSERT_EQ(log.size(), 1) << name;
+        const std::int64_t ran = planned;
+        EXPECT_EQ(log[0], DateText::date(ran) + u' ' + DateText::time(ran) + "\tSRV-A\tSpooler\tRunning") << name;
+        EXPECT_FALSE(log[0].contains(QRegularExpression("[(\\[]\\s*[)\\]]"))) << name << ": " << log[0].toStdString();
+        EXPECT_EQ(f.nextscantime, ran + 30 * Minute) << name;
+        EXPECT_EQ(Form4::get().Label1->text(), "Next scan at :  " + DateText::dateTime(ran + 30 * Minute)) << name;
+        markLog();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(SchedulerTest, SpinnerChangeCountsFromTheNextScanAndClosingTheWindowRevertsIt)
@@ -91,15 +124,15 @@ TEST_F(SchedulerTest, SpinnerChangeCountsFromTheNextScanAndClosingTheWindowRever
     const std::int64_t first = now() + 30 * Minute;
     Form2::get().VScroll1->setValue(-15);
     EXPECT_EQ(Form2::get().Label5->text(), "15");
-    EXPECT_EQ(f.nextscantime, DateText::dateTime(first)) << "the planned scan keeps its time";
+    EXPECT_EQ(f.nextscantime, first) << "the planned scan keeps its time";
     tp().timers().runFor(30 * Minute);
-    EXPECT_EQ(f.nextscantime, DateText::dateTime(first + 15 * Minute));
+    EXPECT_EQ(f.nextscantime, first + 15 * Minute);
     EXPECT_EQ(readFile("Interval"), "30\r\n") << "nothing is saved before OK";
 
     // Closing the setup window puts the file's interval back in force.
     ASSERT_TRUE(Form2::get().Unload(unloadmode::FormControlMenu));
     tp().timers().runFor(15 * Minute);
-    EXPECT_EQ(f.nextscantime, DateText::dateTime(first + 45 * Minute));
+    EXPECT_EQ(f.nextscantime, first + 45 * Minute);
 }
 
 TEST_F(SchedulerTest, SpinnerStaysWithinOneTo240)

@@ -9,6 +9,7 @@
 #include "report/Form9.h"
 
 #include <QMouseEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace wl::testing {
@@ -114,6 +115,45 @@ TEST_F(TrayTest, NotificationsReachTheCallback)
 
     EXPECT_TRUE(f.isVisible());
 }
+
+struct BringBackCase {
+    const char* name;
+    Qt::WindowStates before; // the state the window was minimised from
+    std::function<void(Form1&, platform::TestPlatform&)> way;
+    friend void PrintTo(const BringBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BringBackTest : public ServersFixture, public ::testing::WithParamInterface<BringBackCase> {};
+
+TEST_P(BringBackTest, MinimisedWindowComesBackInItsFormerState)
+{
+    Form1& f = startProgram();
+    f.setWindowState(GetParam().before | Qt::WindowMinimized);
+    ASSERT_TRUE(f.isMinimized());
+    f.Timer2_Timer();
+    EXPECT_TRUE(f.mnuTrayMaximize->isEnabled()) << "a minimised window is out of sight";
+
+    GetParam().way(f, tp());
+
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowState(), GetParam().before);
+    f.Timer2_Timer();
+    EXPECT_FALSE(f.mnuTrayMaximize->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BringBackTest,
+    ::testing::Values(BringBackCase{"TrayDoubleClick", Qt::WindowNoState,
+                                    [](Form1&, platform::TestPlatform& tp) { ASSERT_TRUE(tp.tray().send(515)); }},
+                      BringBackCase{"TrayMenuMaximize", Qt::WindowNoState,
+                                    [](Form1& f, platform::TestPlatform&) { f.mnuTrayMaximize->trigger(); }},
+                      BringBackCase{"MaximizedByTrayDoubleClick", Qt::WindowMaximized,
+                                    [](Form1&, platform::TestPlatform& tp) { ASSERT_TRUE(tp.tray().send(515)); }},
+                      BringBackCase{
+                          "ActivatedByASecondCopy", Qt::WindowNoState,
+                          [](Form1&, platform::TestPlatform& tp) { ASSERT_TRUE(tp.instance().requestActivation()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Only the tray icon's own notifications count: the mouse over the window at pixel column 515 or 517 is no code.
 TEST_F(TrayTest, MouseMoveOverTheWindowIsNoNotification)
