@@ -3,7 +3,9 @@
 #include "common/Form.h"
 #include "common/ImageList.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <algorithm>
 #include <QMouseEvent>
 
 namespace wl {
@@ -69,7 +71,12 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
 void ListView::showPendingRows()
 {
     m_batch.stop();
+    // The next batch lasts twenty times this layout, so that laying out a long list takes a small share of
+    // the time however many rows it holds.
+    QElapsedTimer layout;
+    layout.start();
     executeDelayedItemsLayout();
+    m_batch.setInterval(static_cast<int>(std::clamp<qint64>(20 * layout.elapsed(), BatchIntervalMs, 5000)));
     if (m_suspended) {
         m_suspended = false;
         setUpdatesEnabled(true);

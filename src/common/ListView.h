@@ -58,8 +58,8 @@ public:
     bool isSelected(int index) const;
     void selectItem(int index);
 
-    // Rows added while the view is on screen are laid out and painted together, at most every interval:
-    // adding a row then costs the same however many rows the view holds. Finding, measuring or hitting a
+    // Rows added while the view is on screen are laid out and painted together, at most every interval (longer
+    // for a list that takes long to lay out): adding a row then costs the same however many rows it holds. Finding, measuring or hitting a
     // row lays the rows out at once; showPendingRows() paints them now.
     void setBatchedRows(bool batched) { m_batched = batched; }
     void showPendingRows();

@@ -259,19 +259,6 @@ bool slotBegins(const QString& slot, const char* prefix)
     return slot.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
 
-// At the end of a traversal the pop-up paints the rows it has held back.
-class PopUpRowsShownAtEnd final {
-public:
-    PopUpRowsShownAtEnd() = default;
-    ~PopUpRowsShownAtEnd()
-    {
-        if (Form4* popup = DefaultInstance<Form4>::ifLoaded())
-            popup->ListView1->showPendingRows();
-    }
-    PopUpRowsShownAtEnd(const PopUpRowsShownAtEnd&) = delete;
-    PopUpRowsShownAtEnd& operator=(const PopUpRowsShownAtEnd&) = delete;
-};
-
 // Appends a line to the pop-up's hidden failure text: date, time, the computer, then each field after two tabs.
 void appendFailureText(const QString& date, const QString& time, const QString& server, const QStringList& fields)
 {
@@ -369,7 +356,6 @@ void Form1::trigger()
     if (TraversalGuard::running())
         return;
     TraversalGuard guard;
-    const PopUpRowsShownAtEnd shownAtEnd;
 
     {
         Form4& popup = Form4::get();
@@ -560,7 +546,6 @@ void Form1::triggerimmediate()
     if (TraversalGuard::running())
         return;
     TraversalGuard guard;
-    const PopUpRowsShownAtEnd shownAtEnd;
 
     if (globals().console.checknowrunning) {
         Form4& popup = Form4::get();
