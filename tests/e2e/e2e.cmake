@@ -1,10 +1,12 @@
+# Runs that drive the real binary's windows by synthetic input run alone: under the load of the parallel unit
+# tests their timing-dependent waits for windows would run out.
 add_test(NAME ProgramRun.StartsChecksAndSavesOnSessionEnd
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_run.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.StartsChecksAndSavesOnSessionEnd PROPERTIES TIMEOUT 60)
 
 add_test(NAME ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_file_name.sh $<TARGET_FILE:wardline>)
-set_tests_properties(ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+set_tests_properties(ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 
 foreach(case second-copy read-only full)
     add_test(NAME ProgramRun.CloseRequest.${case}
@@ -14,7 +16,7 @@ endforeach()
 
 add_test(NAME ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/report_geometry.sh $<TARGET_FILE:wardline>)
-set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager PROPERTIES TIMEOUT 120)
+set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
 add_test(NAME ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/locale_and_accents.sh $<TARGET_FILE:wardline>)
