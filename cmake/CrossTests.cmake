@@ -21,7 +21,6 @@ set(_case_blind
     Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile)
 # The program's file is NAME.exe, and an execute mark is no file property on Windows.
 set(_program_file
-    DataFolderTest.RefusesTheProgramsOwnFileNameWithOrWithoutAnExtension
     Files/ServerFileContentTest.OnlyAPlainTextFileOrNoneMayBeTheServersFile/Executable
     ServerNameRuleTest.TheProgramFileSurvivesEveryWayItsNameEnters)
 # A read-only file or folder does not stop a rewrite there.
@@ -32,6 +31,7 @@ set(_permissions
 set(WARDLINE_LEFT_OUT_wardline_files_test ${_case_blind} ${_program_file})
 set(WARDLINE_LEFT_OUT_console_servers_tests ${_case_blind} ${_program_file} ${_permissions})
 set(WARDLINE_LEFT_OUT_monitoring_setup_tests ${_permissions})
+set(WARDLINE_LEFT_OUT_report_tests ReportExportTest.NameChosenInCapitalsIsTheOnlyFileWritten) # letter case
 
 # Replaces GoogleTest's discovery, after include(GoogleTest). A program that needs a Linux program of its
 # own (the SMTP test server) is not registered.

@@ -5,6 +5,7 @@
 #include "common/TextFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace wl {
@@ -54,6 +55,25 @@ bool isAnotherNameOnWindows(const QString& name)
            base[3] <= u'9';
 }
 
+// Windows also opens a file by its short 8.3 name ("COMPUT~1" for Computerlist): a name that reaches a file of
+// the folder without being the name of one of its entries is another entry's second name. Elsewhere a name
+// reaches only the entry spelt so, letter case aside.
+bool isAnotherEntrysName(const QString& path, const QString& name)
+{
+#ifdef _WIN32
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QStringList entries =
+        info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return !entries.contains(name, Qt::CaseInsensitive);
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(name);
+    return false;
+#endif
+}
+
 } // namespace
 
 bool holdsControlCharacter(const QString& text)
@@ -78,7 +98,8 @@ bool isServerFileName(const QString& server)
     if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server) ||
         TextFiles::isInterruptedRewrite(server))
         return false;
-    return !TextFiles::holdsOtherThanText(DataFolder::path(server));
+    const QString path = DataFolder::path(server);
+    return !isAnotherEntrysName(path, server) && !TextFiles::holdsOtherThanText(path);
 }
 
 std::optional<QString> serverFilePath(const QString& server)

@@ -4,6 +4,7 @@
 // - it is no plain file name of its own: empty, ".", "..", holding \ / : * ? " < > | or a control character;
 // - it holds a character that ANSI cannot hold, so that the file would be named otherwise than the server;
 // - Windows would file it under another name: a trailing dot or blank, a device name such as CON or LPT1;
+// - it is another name of a file in the folder, as Windows opens a file by its short 8.3 name;
 // - it is one of the program's own file names, or its executable's with or without an extension (letter case
 //   ignored): the file would overwrite the program's;
 // - its file exists in the folder and is not a plain text file such as the program writes: a folder, a link,

@@ -1,4 +1,7 @@
 #include "FileFixture.h"
+#ifdef _WIN32
+#include "ShortName.h"
+#endif
 
 #include "common/DataFolder.h"
 #include "common/ServerFilePath.h"
@@ -128,11 +131,34 @@ TEST_F(DataFolderTest, RefusesTheProgramsOwnFileNameWithOrWithoutAnExtension)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     ASSERT_FALSE(program.isEmpty());
-    for (const QString& name : {program, program.toUpper(), program.toLower(), program + ".exe", program.toUpper() + ".EXE"})
+    // NAME on Linux, NAME.exe on Windows.
+    const QString stem = QFileInfo(program).completeBaseName();
+    for (const QString& name : {program, program.toUpper(), program.toLower(), stem, stem + ".exe", stem.toUpper() + ".EXE"})
         EXPECT_FALSE(isServerFileName(name)) << name.toStdString();
-    EXPECT_TRUE(isServerFileName(program + "-2"));
-    EXPECT_TRUE(isServerFileName(program + ".corp.example"));
+    EXPECT_TRUE(isServerFileName(stem + "-2"));
+    EXPECT_TRUE(isServerFileName(stem + ".corp.example"));
 }
+
+#ifdef _WIN32
+// Windows opens a file by its short 8.3 name as well: such a name is the other file's, whatever it holds.
+TEST_F(DataFolderTest, RefusesTheShortNameOfAFileInTheFolder)
+{
+    const QByteArray list = "SRV-FILE01\tmonitored\r\n";
+    const QByteArray records = "Spooler;Spooler;;;;;;\r\n";
+    put("Computerlist", list);
+    put("SRV-WITH-A-LONG-NAME", records);
+    for (const QString& name : {QStringLiteral("Computerlist"), QStringLiteral("SRV-WITH-A-LONG-NAME")}) {
+        const QString alias = test::shortFileName(file(name)).toUpper();
+        ASSERT_NE(alias, name.toUpper()) << "the folder gives no short names";
+        EXPECT_FALSE(isServerFileName(alias)) << alias.toStdString();
+        EXPECT_FALSE(serverFilePath(alias).has_value()) << alias.toStdString();
+    }
+    EXPECT_TRUE(isServerFileName("SRV-WITH-A-LONG-NAME"));
+    EXPECT_TRUE(isServerFileName("srv-with-a-long-name"));
+    EXPECT_EQ(take("Computerlist"), list);
+    EXPECT_EQ(take("SRV-WITH-A-LONG-NAME"), records);
+}
+#endif
 
 // What lies in the folder under a server's name decides whether the name may be that server's file.
 struct FolderCase {
