@@ -2,6 +2,7 @@
 
 #include "alerts/Form7.h"
 #include "alerts/Form8.h"
+#include "alerts/SmtpMessage.h"
 #include "alerts/SmtpServerFile.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
@@ -27,6 +28,8 @@ constexpr char DisableQuestion[] =
     "If You have configured Wardline to send Email, please reconfigure Email Options.";
 constexpr char SpecifyProfile[] = "Please Specify a Email Profile !            ";
 constexpr char SpecifySmtp[] = "Please Specify an SMTP Server and Port and sender SMTP address ! ";
+constexpr char SpecifyPort[] = "Please Specify a Port Nr from 1 to 65535 ! ";
+constexpr char NoLineBreaks[] = "Line breaks are not allowed in the Email Options ! ";
 constexpr char DefaultPort[] = "25";
 
 platform::Platform& pf()
@@ -308,15 +311,45 @@ void Dialog::OKButton_Click()
     setMousePointer(pointer::Default);
 }
 
-void Dialog::fileError(const QString& name, const QString& description)
+void Dialog::fileError(const FileResult& failure)
 {
-    pf().ui.msg->MsgBox(QStringLiteral("Error : ") + description + QStringLiteral("  ") + name, platform::mb::Critical,
-                        QString::fromLatin1(Title));
+    pf().ui.msg->MsgBox(QStringLiteral(" Error  ") + QString::number(failure.number) + QStringLiteral("  occured:   ") +
+                            failure.description,
+                        platform::mb::Critical, QString::fromLatin1(Title));
 }
 
 bool Dialog::confirmDisable()
 {
     return message(DisableQuestion, platform::mb::OKCancel | platform::mb::Question) == platform::mb::OK;
+}
+
+bool Dialog::fieldsValid(const QStringList& fields)
+{
+    for (const QString& field : fields) {
+        if (SmtpMessage::hasLineBreak(field)) {
+            message(NoLineBreaks, platform::mb::Exclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Dialog::save(const QString& file, const QStringList& lines, const QString& otherFile)
+{
+    // The other transport's file goes only once the new one is in place.
+    const FileResult written = TextFiles::rewrite(file, lines);
+    if (!written.ok()) {
+        fileError(written);
+        return false;
+    }
+    if (TextFiles::exists(otherFile)) {
+        const FileResult removed = TextFiles::remove(otherFile);
+        if (!removed.ok()) {
+            fileError(removed);
+            return false;
+        }
+    }
+    return true;
 }
 
 void Dialog::okSteps()
@@ -333,36 +366,24 @@ void Dialog::okSteps()
 
     const QString profileFile = mailProfilePath();
     const QString serverFile = smtpServerPath();
-    // Switching e-mail off deletes the file of the transport in force; what is in memory stays.
-    auto disable = [&](const QString& file) {
-        if (!confirmDisable())
-            return;
-        const FileResult removed = TextFiles::remove(file);
-        if (!removed.ok()) {
-            fileError(file, removed.description);
-            return;
-        }
-        Hide();
-    };
-    if (!ticked && TextFiles::exists(profileFile)) {
-        disable(profileFile);
-        return;
-    }
-    if (!ticked && TextFiles::exists(serverFile)) {
-        disable(serverFile);
-        return;
-    }
-
-    // The other transport's file goes before any field is checked.
-    const QString otherFile = mapi ? serverFile : profileFile;
-    if (ticked && TextFiles::exists(otherFile)) {
-        const FileResult removed = TextFiles::remove(otherFile);
-        if (!removed.ok()) {
-            fileError(otherFile, removed.description);
-            return;
-        }
-    }
     if (!ticked) {
+        // Switching e-mail off deletes the files of both transports; what is in memory stays.
+        QStringList present;
+        for (const QString& file : {profileFile, serverFile}) {
+            if (TextFiles::exists(file))
+                present << file;
+        }
+        if (!present.isEmpty()) {
+            if (!confirmDisable())
+                return;
+            for (const QString& file : present) {
+                const FileResult removed = TextFiles::remove(file);
+                if (!removed.ok()) {
+                    fileError(removed);
+                    return;
+                }
+            }
+        }
         Hide();
         return;
     }
@@ -372,11 +393,8 @@ void Dialog::okSteps()
             message(SpecifyProfile, platform::mb::Exclamation);
             return;
         }
-        const FileResult written = TextFiles::rewrite(profileFile, {Text1->Text()});
-        if (!written.ok()) {
-            fileError(profileFile, written.description);
+        if (!fieldsValid({Text1->Text()}) || !save(profileFile, {Text1->Text()}, serverFile))
             return;
-        }
         if (!mapiLogonTest())
             return;
         if (!mail.testmailpending)
@@ -386,11 +404,14 @@ void Dialog::okSteps()
             message(SpecifySmtp, platform::mb::Exclamation);
             return;
         }
-        const FileResult written = TextFiles::rewrite(serverFile, {Text2->Text(), Text3->Text(), Text4->Text()});
-        if (!written.ok()) {
-            fileError(serverFile, written.description);
+        if (!fieldsValid({Text2->Text(), Text3->Text(), Text4->Text()}))
+            return;
+        if (!SmtpServerFile::port(Text3->Text())) {
+            message(SpecifyPort, platform::mb::Exclamation);
             return;
         }
+        if (!save(serverFile, {Text2->Text(), Text3->Text(), Text4->Text()}, profileFile))
+            return;
         if (!mail.testmailpending)
             Hide();
     }
@@ -406,13 +427,13 @@ bool Dialog::mapiLogonTest()
     std::unique_ptr<platform::IMapiSession> session = pf().sys.mapi->CreateSession(error);
     if (session)
         error = session->Logon(toAnsi(mail.mapiprofile).toStdString(), false);
-    if (error.number < 0) {
+    if (session)
+        session->Logoff();
+    if (error) {
         pf().ui.msg->MsgBox(QStringLiteral("Error : ") + fromAnsi(error.description) + QStringLiteral("\n\r\n\r"),
                             platform::mb::Critical, QString::fromLatin1(Title));
         return false;
     }
-    if (session)
-        session->Logoff();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // "Set Email Options": e-mail on or off, MAPI profile or SMTP server, port and sender, saved to
 // MailProfile or SMTPServer; its test buttons save first and open the test windows.
 
+#include "common/FileResult.h"
 #include "common/Form.h"
 #include "common/TextBox.h"
 
@@ -81,8 +82,12 @@ private:
     // The OK handler's steps after the pointer is set; the caller sets it back.
     void okSteps();
     bool confirmDisable();
+    // False, after its message, when a field holds a line break.
+    bool fieldsValid(const QStringList& fields);
+    // Writes the file, then deletes the other transport's; false after the error box of a failed step.
+    bool save(const QString& file, const QStringList& lines, const QString& otherFile);
     bool mapiLogonTest();
-    void fileError(const QString& name, const QString& description);
+    void fileError(const FileResult& failure);
 
     bool m_choosing = false; // an option is being chosen from code: its handler runs once, from there
 };

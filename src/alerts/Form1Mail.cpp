@@ -1,6 +1,7 @@
 #include "console/Form1.h"
 
 #include "alerts/Form8.h"
+#include "alerts/MapiMail.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/DateText.h"
@@ -48,22 +49,13 @@ void Form1::subemail(QString emailaddress)
     if (!read.lines.isEmpty())
         mail.mapiprofile = read.lines[0];
 
-    platform::AutomationError error;
-    std::unique_ptr<platform::IMapiSession> session = pf.sys.mapi->CreateSession(error);
-    if (session)
-        error = session->Logon(toAnsi(mail.mapiprofile).toStdString(), false);
-    if (!error) {
-        platform::MapiMessage m;
-        m.subject = toAnsi(Form8::MapiAlertSubject()).toStdString();
-        m.text = toAnsi(Form8::MapiAlertText(DateText::now())).toStdString();
-        m.recipientName = toAnsi(emailaddress).toStdString();
-        m.recipientType = 1;
-        error = session->SendMessage(m);
-    }
-    if (!error)
-        error = session->Logoff();
+    platform::MapiMessage m;
+    m.subject = toAnsi(Form8::MapiAlertSubject()).toStdString();
+    m.text = toAnsi(Form8::MapiAlertText(DateText::now())).toStdString();
+    m.recipientName = toAnsi(emailaddress).toStdString();
+    m.recipientType = 1;
+    const platform::AutomationError error = sendMapiMessage(toAnsi(mail.mapiprofile).toStdString(), m);
     if (error) {
-        // The session is dropped without a log-off.
         mailFailed(fromAnsi(error.description));
         return;
     }
@@ -90,15 +82,15 @@ void Form1::checkmailprofile()
     if (session)
         error = session->Logon(toAnsi(mail.mapiprofile).toStdString(), false);
     pf.ui.events->DoEvents();
+    if (session)
+        session->Logoff();
 
-    if (error.number < 0) {
-        // A failure the mail system reports; the hourglass stays until start-up ends.
+    if (error) {
+        // Every alert mail would fail the same way; the hourglass stays until start-up ends.
         pf.ui.msg->MsgBox(QStringLiteral("Error : ") + fromAnsi(error.description) + QStringLiteral("\n\r\n\r"),
                           platform::mb::Critical, QStringLiteral("Wardline"));
         return;
     }
-    if (session)
-        session->Logoff();
     pf.ui.events->DoEvents();
     setMousePointer(pointer::Default);
 }

@@ -2,6 +2,7 @@
 
 #include "alerts/Form4.h"
 #include "alerts/SmtpMessage.h"
+#include "alerts/SmtpServerFile.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/DateText.h"
@@ -13,8 +14,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <cmath>
-#include <limits>
 
 namespace wl {
 
@@ -26,40 +25,47 @@ constexpr char StillSending[] = "Still sending Last Email please wait !";
 constexpr char NoAddress[] = "No email address specified !";
 constexpr char SentOk[] = "Email successfully sent";
 constexpr char SendError[] = "Error on sending Email";
+constexpr char NoLineBreaks[] = "Line breaks are not allowed in sender, recipient, SMTP server, port and subject !";
 
-constexpr int TypeMismatch = 13;
-constexpr int Overflow = 6;
 // Ticks after which a reply wait gives up.
 constexpr int LastWaitTick = 15;
-
+// A whole exchange: seven reply waits of sixteen ticks, and one tick to spare.
+constexpr int WholeExchangeTicks = 7 * (LastWaitTick + 1) + 1;
 
 platform::Platform& pf()
 {
     return platform::platform();
 }
 
-// The port box as the toolkit turns a text into a whole number: 0 or the run-time error.
-int portNumber(const QString& text, int& port)
+QString failure(const QString& reason)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return TypeMismatch;
-    const double rounded = std::nearbyint(value);
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<int>::min() ||
-        rounded > std::numeric_limits<int>::max())
-        return Overflow;
-    port = static_cast<int>(rounded);
-    return 0;
+    return QString::fromLatin1(SmtpMessage::ErrorPrefix) + reason;
 }
 
-// The name this computer gives in its greeting: servers refuse a greeting without one.
-QByteArray heloCommand()
+// The connection control's words for the run-time errors it raises.
+QString controlError(int number)
 {
-    QString name = globals().console.localcomputer.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("localhost");
-    return "HELO " + toAnsi(name) + "\r\n";
+    const char* text = nullptr;
+    switch (number) {
+    case platform::sck::InvalidPropertyValue:
+        text = "Invalid property value";
+        break;
+    case platform::sck::BadState:
+        text = "Wrong protocol or connection state for the requested transaction or request";
+        break;
+    case platform::sck::InvalidOp:
+        text = "Invalid operation at current state";
+        break;
+    default:
+        text = "Connection error";
+        break;
+    }
+    return QString::fromLatin1(text) + QStringLiteral(" (") + QString::number(number) + u')';
+}
+
+QString badPort(const QString& port)
+{
+    return QStringLiteral("Invalid SMTP port \"") + port + QStringLiteral("\" (a whole number from 1 to 65535)");
 }
 
 TextBox* addBox(QGridLayout* grid, int row, const char* label, QWidget* parent)
@@ -157,115 +163,203 @@ void Form7::ShowStatus(const QString& text)
 
 void Form7::Winsock1_DataArrival(qint64 /*bytesTotal*/)
 {
-    pf().ui.events->DoEvents();
-    if (Winsock1)
-        globals().mail.smtpreply = fromAnsi(Winsock1->GetData());
+
+    // Read at once: a wait that lets events run inside this exchange must not hold up its replies.
+    const QByteArray data = Winsock1 ? Winsock1->GetData() : QByteArray();
+    if (!m_exchange)
+        return;
+    m_replies.append(data);
+    onReplies();
 }
 
 void Form7::Timer1_Timer()
 {
-    pf().ui.events->DoEvents();
-    ++globals().mail.smtpwaitcount;
+    if (!m_exchange)
+        return;
+    MailSettings& mail = globals().mail;
+    if (++mail.smtpwaitcount <= LastWaitTick)
+        return;
+    const char* line = m_replies.received() ? SmtpMessage::NoValidResponse : SmtpMessage::TimeOut;
+    logLine(QString::fromLatin1(line));
+    finish(false);
 }
 
-bool Form7::SmtpResponse(const QString& code)
+void Form7::startWait()
 {
-    MailSettings& mail = globals().mail;
-    mail.smtpwaitcount = 0;
+    m_replies.clear();
+    m_exchange->replyRefused = false;
+    globals().mail.smtpwaitcount = 0;
     Timer1->setInterval(1000);
     Timer1->setEnabled(true);
-    bool result = true;
-    while (mail.smtpreply.left(3) != code) {
-        pf().ui.events->DoEvents();
-        if (mail.smtpwaitcount > LastWaitTick) {
-            const char* line = mail.smtpreply.isEmpty() ? SmtpMessage::TimeOut : SmtpMessage::NoValidResponse;
-            // A line that cannot be written fails the send all the same.
-            TextFiles::appendLine(DataFolder::path(QString::fromLatin1(datafile::JobsLog)), QString::fromLatin1(line));
-            result = false;
-            break;
+}
+
+void Form7::onReplies()
+{
+    while (m_exchange) {
+        const QByteArray code = m_replies.takeReply();
+        if (code.isEmpty())
+            return;
+        Exchange& x = *m_exchange;
+        // The first complete reply decides the wait; a refusal lets it run out.
+        if (x.replyRefused)
+            continue;
+        if (code != x.steps[x.step].code) {
+            x.replyRefused = true;
+            continue;
         }
+        if (x.steps[x.step].status && !x.alert)
+            ShowStatus(QString::fromLatin1(x.steps[x.step].status));
+        if (++x.step == x.steps.size()) {
+            finish(true);
+            return;
+        }
+        sendStep();
     }
-    mail.smtpreply.clear();
+}
+
+void Form7::sendStep()
+{
+    const Exchange::Step& s = m_exchange->steps[m_exchange->step];
+    startWait();
+    if (const int error = Winsock1->SendData(s.command)) {
+        finish(false, failure(controlError(error)));
+        return;
+    }
+}
+
+void Form7::logLine(const QString& line)
+{
+    // A line that cannot be written fails the send all the same.
+    TextFiles::appendLine(DataFolder::path(QString::fromLatin1(datafile::JobsLog)), line);
+}
+
+void Form7::finish(bool succeeded, const QString& failureLine)
+{
+    const std::shared_ptr<Exchange> x = std::move(m_exchange);
+    m_exchange.reset();
     Timer1->setEnabled(false);
-    return result;
+    m_replies.clear();
+    if (!failureLine.isEmpty())
+        logLine(failureLine);
+    if (x) {
+        x->finished = true;
+        x->succeeded = succeeded;
+        if (succeeded && x->alert)
+            x->succeeded = TextFiles::appendLine(DataFolder::path(QString::fromLatin1(datafile::JobsLog)),
+                                                 x->sentLine)
+                               .ok();
+    }
+    Winsock1->Close();
+    MailSettings& mail = globals().mail;
+    mail.smtpbusy = false;
+    if (x && x->alert) {
+        Form4::get().setMousePointer(pointer::Default);
+        Hide();
+    } else {
+        setMousePointer(pointer::Default);
+    }
 }
 
-int Form7::connectTo(const QString& host, int port)
+bool Form7::run(const std::shared_ptr<Exchange>& exchange)
 {
-    if (const int error = Winsock1->setProtocol(platform::sck::TCPProtocol))
-        return error;
-    if (const int error = Winsock1->setRemoteHost(host))
-        return error;
-    if (const int error = Winsock1->setRemotePort(port))
-        return error;
-    return Winsock1->Connect();
+    m_exchange = exchange;
+    startWait();
+    while (!exchange->finished)
+        pf().ui.events->WaitEvents();
+    return exchange->succeeded;
 }
 
-bool Form7::sendAndWait(const QByteArray& command, const char* code)
+bool Form7::waitForOtherSend()
 {
-    // A refused send is a run-time error: no log line, the exchange ends.
-    if (Winsock1->SendData(command) != 0)
-        return false;
-    return SmtpResponse(QString::fromLatin1(code));
-}
-
-bool Form7::SmtpDialogue(const Exchange& x)
-{
-    auto status = [&](const char* text) {
-        if (x.showStatus)
-            ShowStatus(QString::fromLatin1(text));
-    };
-    if (!SmtpResponse(QStringLiteral("220")))
-        return false;
-    status("Connected");
-    if (!sendAndWait(heloCommand(), "250"))
-        return false;
-    status("Sending Email");
-    if (!sendAndWait("mail from: " + toAnsi(x.senderAddress) + "\r\n", "250"))
-        return false;
-    if (!sendAndWait("rcpt to: " + toAnsi(x.recipientAddress) + "\r\n", "250"))
-        return false;
-    if (!sendAndWait("DATA\r\n", "354"))
-        return false;
-    if (!sendAndWait(x.message, "250"))
-        return false;
-    status("Disconnecting");
-    if (!sendAndWait("quit\r\n", "221"))
-        return false;
-    status("Nachricht verschickt !");
+    if (!globals().mail.smtpbusy)
+        return true;
+    int ticks = 0;
+    WindowTimer tick(this, [&ticks] { ++ticks; });
+    tick.setInterval(1000);
+    tick.setEnabled(true);
+    // The way may come free inside a later send that waits here itself: it is looked at first.
+    while (globals().mail.smtpbusy) {
+        if (ticks > WholeExchangeTicks)
+            return false;
+        pf().ui.events->WaitEvents();
+    }
     return true;
+}
+
+QString Form7::connectTo(const QString& host, int port)
+{
+    if (Winsock1->State() != platform::sck::Closed)
+        return QStringLiteral("The connection is still in use");
+    int error = Winsock1->setLocalPort(0);
+    if (!error)
+        error = Winsock1->setProtocol(platform::sck::TCPProtocol);
+    if (!error)
+        error = Winsock1->setRemoteHost(host);
+    if (!error)
+        error = Winsock1->setRemotePort(port);
+    if (!error)
+        error = Winsock1->Connect();
+    return error ? controlError(error) : QString();
+}
+
+std::vector<Form7::Exchange::Step> Form7::steps(const QString& sender, const QString& recipient,
+                                                const QByteArray& message)
+{
+    const QByteArray helo = "HELO " + SmtpMessage::heloName(globals().console.localcomputer) + "\r\n";
+    return {
+        {QByteArray(), "220", "Connected"},
+        {helo, "250", "Sending Email"},
+        {"mail from: " + toAnsi(sender) + "\r\n", "250", nullptr},
+        {"rcpt to: " + toAnsi(recipient) + "\r\n", "250", nullptr},
+        {"DATA\r\n", "354", nullptr},
+        {message, "250", "Disconnecting"},
+        {"quit\r\n", "221", "Nachricht verschickt !"},
+    };
 }
 
 bool Form7::sendemail(QString& emailaddress)
 {
     emailaddress = trimBlanks(emailaddress);
     MailSettings& mail = globals().mail;
-    if (mail.smtpbusy)
+    ++m_sendsOnStack;
+    if (!waitForOtherSend()) {
+        logLine(failure(QStringLiteral("Still sending Last Email, this Email was not sent")));
+        sendEnded();
         return false;
-    mail.smtpbusy = true;
-    m_sending = true;
-    Form4::get().setMousePointer(pointer::Hourglass);
-
-    bool result = false;
-    if (Winsock1->State() == platform::sck::Closed && Winsock1->setLocalPort(0) == 0) {
-        const std::int64_t now = DateText::now();
-        Exchange x;
-        x.senderAddress = mail.smtpsender;
-        x.recipientAddress = emailaddress;
-        x.message = SmtpMessage::message({QString::fromLatin1(SmtpMessage::AlertMailer), mail.smtpsender,
-                                          QString::fromLatin1(SmtpMessage::AlertMailer), QString(), emailaddress,
-                                          SmtpMessage::alertSubject(), SmtpMessage::alertBody(now, 5)},
-                                         now);
-        if (connectTo(mail.smtpserver, mail.smtpport) == 0 && SmtpDialogue(x)) {
-            const QString line = QString::fromLatin1(SmtpMessage::SentTo) + emailaddress;
-            result = TextFiles::appendLine(DataFolder::path(QString::fromLatin1(datafile::JobsLog)), line).ok();
-        }
     }
+    const auto fail = [&](const QString& reason) {
+        logLine(failure(reason));
+        Hide();
+        sendEnded();
+        return false;
+    };
 
-    mail.smtpbusy = false;
-    Winsock1->Close();
-    Form4::get().setMousePointer(pointer::Default);
-    Hide();
+    // The values go on command lines: a line break would add a command of its own.
+    if (SmtpMessage::hasLineBreak(mail.smtpsender) || SmtpMessage::hasLineBreak(emailaddress) ||
+        SmtpMessage::hasLineBreak(mail.smtpserver))
+        return fail(QStringLiteral("Line break in the server, sender or recipient address, Email not sent"));
+    if (mail.smtpport == 0)
+        return fail(QStringLiteral("No valid SMTP port (a whole number from 1 to 65535)"));
+
+    mail.smtpbusy = true;
+    Form4::get().setMousePointer(pointer::Hourglass);
+    const std::int64_t now = DateText::now();
+    auto x = std::make_shared<Exchange>();
+    x->alert = true;
+    x->sentLine = QString::fromLatin1(SmtpMessage::SentTo) + emailaddress;
+    x->steps = steps(mail.smtpsender, emailaddress,
+                     SmtpMessage::message({QString::fromLatin1(SmtpMessage::AlertMailer), mail.smtpsender,
+                                           QString::fromLatin1(SmtpMessage::AlertMailer), QString(), emailaddress,
+                                           SmtpMessage::alertSubject(), SmtpMessage::alertBody(now, 5)},
+                                          now));
+    bool result = false;
+    const QString error = connectTo(mail.smtpserver, mail.smtpport);
+    if (error.isEmpty()) {
+        result = run(x);
+    } else {
+        m_exchange = x;
+        finish(false, failure(error));
+    }
     sendEnded();
     return result;
 }
@@ -277,35 +371,37 @@ bool Form7::SendTestMail(const QString& server, const QString& port, const QStri
     MailSettings& mail = globals().mail;
     if (mail.smtpbusy)
         return false;
-    mail.smtpbusy = true;
-    m_sending = true;
-    setMousePointer(pointer::Hourglass);
-
-    bool result = false;
-    if (Winsock1->State() == platform::sck::Closed && Winsock1->setLocalPort(0) == 0) {
-        Exchange x;
-        x.senderAddress = senderaddress;
-        x.recipientAddress = recipientaddress;
-        x.message = SmtpMessage::message({sendername, senderaddress, QString::fromLatin1(SmtpMessage::TestMailer),
-                                          recipientname, recipientaddress, subject, body},
-                                         DateText::now());
-        x.showStatus = true;
-        ShowStatus("Connecting...");
-        int remotePort = 0;
-        if (portNumber(port, remotePort) == 0 && connectTo(server, remotePort) == 0)
-            result = SmtpDialogue(x);
+    for (const QString* value : {&server, &port, &sendername, &senderaddress, &recipientname, &recipientaddress,
+                                 &subject}) {
+        if (SmtpMessage::hasLineBreak(*value))
+            return false;
     }
-
-    mail.smtpbusy = false;
-    Winsock1->Close();
-    setMousePointer(pointer::Default);
+    ++m_sendsOnStack;
+    mail.smtpbusy = true;
+    setMousePointer(pointer::Hourglass);
+    auto x = std::make_shared<Exchange>();
+    x->steps = steps(senderaddress, recipientaddress,
+                     SmtpMessage::message({sendername, senderaddress, QString::fromLatin1(SmtpMessage::TestMailer),
+                                           recipientname, recipientaddress, subject, body},
+                                          DateText::now()));
+    ShowStatus("Connecting...");
+    bool result = false;
+    const std::optional<std::uint16_t> remotePort = SmtpServerFile::port(port);
+    const QString error = remotePort ? connectTo(server, *remotePort) : badPort(port);
+    if (error.isEmpty()) {
+        result = run(x);
+    } else {
+        m_exchange = x;
+        finish(false, failure(error));
+    }
     sendEnded();
     return result;
 }
 
 void Form7::sendEnded()
 {
-    m_sending = false;
+    if (--m_sendsOnStack > 0)
+        return;
     if (m_unloadWhenDone) {
         m_unloadWhenDone = false;
         Unload(unloadmode::FormControlMenu);
@@ -315,7 +411,7 @@ void Form7::sendEnded()
 void Form7::Form_QueryUnload(bool& cancel, int unloadMode)
 {
     // The send on the call stack still needs the connection and the timer.
-    if (m_sending && unloadMode == unloadmode::FormControlMenu) {
+    if (m_sendsOnStack > 0 && unloadMode == unloadmode::FormControlMenu) {
         cancel = true;
         m_unloadWhenDone = true;
         Hide();
@@ -348,6 +444,12 @@ void Form7::Command1_Click()
     if (Text4->Text().isEmpty()) {
         msg.MsgBox(QString::fromLatin1(NoAddress), platform::mb::Information, title);
         return;
+    }
+    for (const TextBox* box : {Text1, Text2, Text3, Text4, Text5, Text8, Text6}) {
+        if (SmtpMessage::hasLineBreak(box->Text())) {
+            msg.MsgBox(QString::fromLatin1(NoLineBreaks), platform::mb::Information, title);
+            return;
+        }
     }
     const bool sent = SendTestMail(Text5->Text(), Text8->Text(), Text1->Text(), Text2->Text(), Text3->Text(),
                                    Text4->Text(), Text6->Text(), bodyText());

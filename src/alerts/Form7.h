@@ -3,6 +3,7 @@
 // "Test SMTP eMail": the SMTP sender of the alert mail and the test window of the SMTP settings. One send
 // at a time, over one connection, each command answered within a reply wait of sixteen one-second ticks.
 
+#include "alerts/SmtpReply.h"
 #include "common/Form.h"
 #include "common/TextBox.h"
 #include "platform/ui/TcpClient.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 namespace wl {
 
@@ -50,10 +52,8 @@ public:
 
     // ---- Operations -----------------------------------------------------------------------------------
     // The alert mail to the trimmed recipient (trimmed in the caller's text too); true only when the whole
-    // exchange succeeded.
+    // exchange succeeded. While another send is in progress it first waits for that one to end.
     bool sendemail(QString& emailaddress);
-    // Waits for a reply that begins with code.
-    bool SmtpResponse(const QString& code);
     bool SendTestMail(const QString& server, const QString& port, const QString& sendername,
                       const QString& senderaddress, const QString& recipientname, const QString& recipientaddress,
                       const QString& subject, const QString& body);
@@ -71,22 +71,45 @@ protected:
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
 
 private:
+    // One send: its commands, each answered by a reply with its code within one reply wait. The exchange
+    // runs in the data-arrival and tick handlers, so that it goes on while a later send waits inside it.
     struct Exchange {
-        QString senderAddress;
-        QString recipientAddress;
-        QByteArray message;
-        bool showStatus = false;
+        struct Step {
+            QByteArray command; // empty for the greeting
+            QByteArray code;
+            const char* status;
+        };
+        std::vector<Step> steps;
+        std::size_t step = 0;
+        bool alert = false;
+        bool replyRefused = false; // the wait's reply had another code: the wait runs out
+        bool finished = false;
+        bool succeeded = false;
+        QString sentLine; // the job-log line of a delivered alert mail
     };
     void buildWindow();
-    // Opens the connection; 0 or the run-time error of a refused property or call.
-    int connectTo(const QString& host, int port);
-    // The fixed command-and-reply exchange; false at the first failed wait or refused send.
-    bool SmtpDialogue(const Exchange& exchange);
-    bool sendAndWait(const QByteArray& command, const char* code);
+    static std::vector<Exchange::Step> steps(const QString& sender, const QString& recipient,
+                                             const QByteArray& message);
+    // Waits, letting events run, until no other send is in progress; false when that takes longer than a
+    // whole exchange may.
+    bool waitForOtherSend();
+    // Opens the connection; empty, or why it cannot be used.
+    QString connectTo(const QString& host, int port);
+    // Runs the exchange on the open connection until it has finished.
+    bool run(const std::shared_ptr<Exchange>& exchange);
+    void startWait();
+    void onReplies();
+    void sendStep();
+    // The end of the current exchange: logs the failure (unless empty), closes the connection, clears the
+    // busy mark.
+    void finish(bool succeeded, const QString& failure = {});
+    void logLine(const QString& line);
     // The end of every send of this window: an unload asked for meanwhile takes place now.
     void sendEnded();
 
-    bool m_sending = false;
+    std::shared_ptr<Exchange> m_exchange; // the exchange on the connection, if any
+    SmtpReplyReader m_replies;
+    int m_sendsOnStack = 0;
     bool m_unloadWhenDone = false;
 };
 

@@ -1,5 +1,6 @@
 #include "alerts/Form8.h"
 
+#include "alerts/MapiMail.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/DateText.h"
@@ -140,20 +141,12 @@ void Form8::testoutlookmail()
 {
     setMousePointer(pointer::Hourglass);
     globals().console.datapath = Form1::get().Text7->Text();
-    platform::AutomationError error;
-    std::unique_ptr<platform::IMapiSession> session = pf().sys.mapi->CreateSession(error);
-    if (session)
-        error = session->Logon(toAnsi(Text7->Text()).toStdString(), false);
-    if (!error) {
-        platform::MapiMessage m;
-        m.subject = toAnsi(Text5->Text()).toStdString();
-        m.text = toAnsi(bodyText()).toStdString();
-        m.recipientName = toAnsi(Text3->Text()).toStdString();
-        m.recipientType = 1;
-        error = session->SendMessage(m);
-    }
-    if (!error)
-        error = session->Logoff();
+    platform::MapiMessage m;
+    m.subject = toAnsi(Text5->Text()).toStdString();
+    m.text = toAnsi(bodyText()).toStdString();
+    m.recipientName = toAnsi(Text3->Text()).toStdString();
+    m.recipientType = 1;
+    const platform::AutomationError error = sendMapiMessage(toAnsi(Text7->Text()).toStdString(), m);
     setMousePointer(pointer::Default);
     if (!error) {
         pf().ui.msg->MsgBox(QStringLiteral("Email sent to: ") + Text3->Text(), platform::mb::OKOnly,

@@ -31,7 +31,33 @@ QString zoneText(const QDateTime& fields)
     return sign + QStringLiteral("%1%2").arg(offset / 60, 2, 10, QChar(u'0')).arg(offset % 60, 2, 10, QChar(u'0'));
 }
 
+// A header value on its one line.
+QString headerValue(QString value)
+{
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
+}
+
 } // namespace
+
+bool SmtpMessage::hasLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+QByteArray SmtpMessage::heloName(const QString& computerName)
+{
+    QByteArray name;
+    for (const QChar c : computerName) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+            u == u'.' || u == u'_')
+            name += static_cast<char>(u);
+    }
+    return name.isEmpty() ? QByteArray("localhost") : name;
+}
 
 QString SmtpMessage::alertSubject()
 {
@@ -67,13 +93,16 @@ QString SmtpMessage::dateLine(std::int64_t localMs)
 QByteArray SmtpMessage::message(const Parts& p, std::int64_t localMs)
 {
     QStringList lines;
-    lines << QStringLiteral("From: ") + p.senderName + QStringLiteral(" <") + p.senderAddress + u'>';
+    lines << headerValue(QStringLiteral("From: ") + p.senderName + QStringLiteral(" <") + p.senderAddress + u'>');
     lines << dateLine(localMs);
-    lines << QStringLiteral("X-Mailer: ") + p.mailer;
-    lines << QStringLiteral("To: ") + p.recipientName + QStringLiteral(" <") + p.recipientAddress + u'>';
-    lines << QStringLiteral("Subject: ") + p.subject;
+    lines << headerValue(QStringLiteral("X-Mailer: ") + p.mailer);
+    lines << headerValue(QStringLiteral("To: ") + p.recipientName + QStringLiteral(" <") + p.recipientAddress + u'>');
+    lines << headerValue(QStringLiteral("Subject: ") + p.subject);
     lines << QString();
-    lines << p.body.split(QStringLiteral("\r\n"));
+    QString body = p.body;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(u'\r', u'\n');
+    lines << body.split(u'\n');
     lines << QString();
     QByteArray bytes;
     for (const QString& line : lines) {

@@ -13,6 +13,8 @@ class SmtpMessage final {
 public:
     SmtpMessage() = delete;
 
+    // Every failure line of an SMTP send begins with this.
+    static constexpr char ErrorPrefix[] = "Error on sending email via smtp Server : ";
     static constexpr char NoValidResponse[] =
         "Error on sending email via smtp Server : No valid responce from SMTP server";
     static constexpr char TimeOut[] =
@@ -20,6 +22,12 @@ public:
     static constexpr char SentTo[] = "Email sent to ";
     static constexpr char AlertMailer[] = "Wardline";
     static constexpr char TestMailer[] = "Ombrelay";
+
+    // The text holds a carriage return or a line feed: it cannot go on a command or header line.
+    static bool hasLineBreak(const QString& text);
+    // The computer's name as the greeting gives it: only the letters, digits, '-', '.' and '_' of ASCII,
+    // "localhost" when none is left.
+    static QByteArray heloName(const QString& computerName);
 
     // "Service Status " and the check's server, service key and state, single blanks between them.
     static QString alertSubject();
@@ -39,8 +47,9 @@ public:
         QString subject;
         QString body; // lines separated by CR LF
     };
-    // The message as sent: every line ends with CR LF, a line beginning with "." gets a second one in front,
-    // and the closing "." line ends it. Bytes in the system code page.
+    // The message as sent: every line ends with CR LF (the body's CR, LF and CR LF alike), a line beginning
+    // with "." gets a second one in front, and the closing "." line ends it. A line break in a header value
+    // becomes a blank, so no value adds a header. Bytes in the system code page.
     static QByteArray message(const Parts& parts, std::int64_t localMs);
 };
 

@@ -3,9 +3,6 @@
 #include "common/DataFolder.h"
 #include "common/TextFiles.h"
 
-#include <cmath>
-#include <limits>
-
 namespace wl {
 
 bool SmtpServerFile::load(MailSettings& mail)
@@ -17,7 +14,7 @@ bool SmtpServerFile::load(MailSettings& mail)
     if (read.lines.size() > 0)
         mail.smtpserver = read.lines[0];
     if (read.lines.size() > 1) {
-        if (const std::optional<std::int16_t> value = port(read.lines[1]))
+        if (const std::optional<std::uint16_t> value = port(read.lines[1]))
             mail.smtpport = *value;
     }
     if (read.lines.size() > 2)
@@ -25,16 +22,20 @@ bool SmtpServerFile::load(MailSettings& mail)
     return true;
 }
 
-std::optional<std::int16_t> SmtpServerFile::port(const QString& text)
+std::optional<std::uint16_t> SmtpServerFile::port(const QString& text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 5)
         return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < 1 || value > 65535)
         return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
+    return static_cast<std::uint16_t>(value);
 }
 
 } // namespace wl

@@ -1,7 +1,7 @@
 #pragma once
 
 // The SMTPServer file: server, port and sender address, one a line. A line that is missing, or a port that
-// does not convert to a 16-bit integer, leaves its value as it was.
+// is no whole number from 1 to 65535, leaves its value as it was.
 
 #include "common/MailSettings.h"
 
@@ -17,8 +17,8 @@ public:
 
     // Loads the three values from the file in the data folder; false when there is no such file.
     static bool load(MailSettings& mail);
-    // The port text as the toolkit's CInt reads it (halves to even); none when it is no number or too big.
-    static std::optional<std::int16_t> port(const QString& text);
+    // A port: digits only (blanks around them allowed), 1 to 65535; none for any other text.
+    static std::optional<std::uint16_t> port(const QString& text);
 };
 
 } // namespace wl

@@ -5,7 +5,9 @@ target_sources(wardline_lib PRIVATE
     alerts/Form4.cpp
     alerts/Form7.cpp
     alerts/Form8.cpp
+    alerts/MapiMail.cpp
     alerts/Module3.cpp
     alerts/SmtpMessage.cpp
+    alerts/SmtpReply.cpp
     alerts/SmtpServerFile.cpp
 )

@@ -1,6 +1,7 @@
 #include "console/Form1.h"
 
 #include "alerts/Form4.h"
+#include "alerts/SmtpServerFile.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
@@ -46,8 +47,8 @@ QString dataFile(Form1& f, const char* name)
     return DataFolder::path(QString::fromLatin1(name));
 }
 
-// The toolkit's CInt: a numeric text rounded to the nearest integer (halves to even), none when the text
-// is no number or the result does not fit 16 bits.
+// The toolkit's CInt: a number rounded to the nearest integer (halves to even), none when the result does
+// not fit 16 bits.
 std::optional<std::int16_t> toInteger16(double value)
 {
     if (!std::isfinite(value))
@@ -58,14 +59,6 @@ std::optional<std::int16_t> toInteger16(double value)
     return static_cast<std::int16_t>(rounded);
 }
 
-std::optional<std::int16_t> toInteger16(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return toInteger16(value);
-}
 
 // A stored window position in twips; none when the number cannot be a position.
 std::optional<int> storedTwips(const NumberText& value)
@@ -183,20 +176,9 @@ void chooseFirstServer(Form1& f)
 
 void loadSmtpSettings(Form1& f)
 {
-    const QString path = dataFile(f, datafile::SMTPServer);
-    if (!TextFiles::exists(path))
-        return;
-    const LinesRead read = TextFiles::readLines(path, 3);
-    MailSettings& mail = globals().mail;
-    if (read.lines.size() > 0)
-        mail.smtpserver = read.lines[0];
-    if (read.lines.size() > 1) {
-        if (const std::optional<std::int16_t> port = toInteger16(read.lines[1]))
-            mail.smtpport = *port;
-    }
-    if (read.lines.size() > 2)
-        mail.smtpsender = read.lines[2];
-    mail.usesmtp = true;
+    dataFile(f, datafile::SMTPServer);
+    if (SmtpServerFile::load(globals().mail))
+        globals().mail.usesmtp = true;
 }
 
 void createMissingFiles(Form1& f)

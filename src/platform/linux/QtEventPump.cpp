@@ -9,4 +9,9 @@ void QtEventPump::DoEvents()
     QCoreApplication::processEvents();
 }
 
+void QtEventPump::WaitEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace wl::platform

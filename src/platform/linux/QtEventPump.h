@@ -1,6 +1,7 @@
 #pragma once
 
-// DoEvents: one pass over the pending events of the window thread.
+// DoEvents: one pass over the pending events of the window thread; WaitEvents sleeps first when none is
+// pending.
 
 #include "platform/ui/EventPump.h"
 
@@ -9,6 +10,7 @@ namespace wl::platform {
 class QtEventPump final : public IEventPump {
 public:
     void DoEvents() override;
+    void WaitEvents() override;
 };
 
 } // namespace wl::platform

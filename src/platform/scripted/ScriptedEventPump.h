@@ -17,6 +17,8 @@ public:
     explicit ScriptedEventPump(FakeTimerService* timers = nullptr) : m_timers(timers) {}
 
     void DoEvents() override;
+    // Never sleeps: on the fake clock nothing would come. Counted and scripted like DoEvents.
+    void WaitEvents() override { DoEvents(); }
 
     int calls() const { return m_calls; }
     // Runs at every call with the call's number (1 for the first).

@@ -28,6 +28,8 @@ public:
     // While set, no session object can be created (error 429).
     void setCreateFails(bool fails) { m_createFails = fails; }
     const std::vector<SentMail>& outbox() const { return m_outbox; }
+    // Sessions logged on and not logged off yet, dropped ones included.
+    int loggedOnSessions() const { return m_loggedOn; }
 
 private:
     friend class SimMapiSession;
@@ -35,6 +37,7 @@ private:
     SimulatedNetwork& m_network;
     std::vector<SentMail> m_outbox;
     bool m_createFails = false;
+    int m_loggedOn = 0;
 };
 
 } // namespace wl::platform

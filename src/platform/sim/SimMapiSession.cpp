@@ -10,6 +10,8 @@ AutomationError SimMapiSession::Logon(const std::string& profileName, bool showD
         m_loggedOn = false;
         return {MAPI_E_LOGON_FAILED, LOGON_FAILED_TEXT};
     }
+    if (!m_loggedOn)
+        ++m_mapi.m_loggedOn;
     m_loggedOn = true;
     m_profile = profileName;
     return {};
@@ -28,6 +30,8 @@ AutomationError SimMapiSession::SendMessage(const MapiMessage& message)
 
 AutomationError SimMapiSession::Logoff()
 {
+    if (m_loggedOn)
+        --m_mapi.m_loggedOn;
     m_loggedOn = false;
     return {};
 }

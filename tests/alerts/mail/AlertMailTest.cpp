@@ -60,7 +60,6 @@ TEST_F(AlertMailTest, ASuccessfulMailRunsTheWholeExchangeAndLogsOneLine)
 
     const MailSettings& mail = globals().mail;
     EXPECT_FALSE(mail.smtpbusy);
-    EXPECT_TRUE(mail.smtpreply.isEmpty());
     EXPECT_FALSE(Form7::get().Timer1->Enabled());
     EXPECT_EQ(Form7::get().Winsock1->State(), platform::sck::Closed);
     EXPECT_FALSE(Form7::get().Visible());
@@ -118,27 +117,85 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedStep{"QuitUnanswered", "QUIT", "", 5, SmtpMessage::TimeOut}),
     [](const ::testing::TestParamInfo<FailedStep>& info) { return std::string(info.param.name); });
 
-TEST_F(AlertMailTest, AGreetingSplitOverTwoArrivalsIsJudgedByItsLastPiece)
+// Replies in pieces that arrive apart: each wait takes the whole reply, and no command goes before it ended.
+struct ReplyShape {
+    const char* name;
+    const char* verb; // "" for the greeting
+    QByteArrayList pieces;
+};
+
+QByteArrayList bytesOf(const QByteArray& text)
 {
-    server.setGreeting({"22", "0 mail.test ready\r\n"}, false);
-    bool restSent = false;
-    onEachEvent([&] {
-        if (!restSent && globals().mail.smtpreply == "22") {
-            restSent = true;
-            server.sendRest();
-        }
-    });
+    QByteArrayList bytes;
+    for (const char c : text)
+        bytes << QByteArray(1, c);
+    return bytes;
+}
+
+class ReplyShapeTest : public AlertMailTest, public ::testing::WithParamInterface<ReplyShape> {};
+
+TEST_P(ReplyShapeTest, AReplyInPiecesIsReadWholeBeforeTheNextCommand)
+{
+    const ReplyShape& shape = GetParam();
+    if (QByteArray(shape.verb).isEmpty())
+        server.setGreeting(shape.pieces);
+    else
+        server.setReply(shape.verb, shape.pieces);
+    pace(server);
+    QString recipient = "admin@example.org";
+    EXPECT_TRUE(send(recipient));
+    EXPECT_EQ(server.earlyCommands(), 0);
+    EXPECT_EQ(server.commands().size(), 5);
+    EXPECT_EQ(newLogLines(), QStringList{"Email sent to admin@example.org"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReplyShapeTest,
+    ::testing::Values(ReplyShape{"GreetingInTwo", "", {"22", "0 mail.test ready\r\n"}},
+                      ReplyShape{"GreetingByteByByte", "", bytesOf("220 mail.test ready\r\n")},
+                      ReplyShape{"MultiLineGreeting", "", {"220-mail.test\r\n", "220-no early talkers\r\n", "220 ready\r\n"}},
+                      ReplyShape{"HeloContinuationApart", "HELO", {"250-mail.test\r\n", "250 HELP\r\n"}},
+                      ReplyShape{"MailContinuationApart", "MAIL", {"250-sender\r\n", "250 ok\r\n"}},
+                      ReplyShape{"QueuedInTwo", ".", {"250 que", "ued\r\n"}},
+                      ReplyShape{"CodeAloneOnItsLine", "DATA", {"35", "4\r\n"}}),
+    [](const ::testing::TestParamInfo<ReplyShape>& info) { return std::string(info.param.name); });
+
+TEST_F(AlertMailTest, AGreetingOfTwoMegabytesOnOneLineIsRead)
+{
+    server.setGreeting({"220 " + QByteArray(2 * 1024 * 1024, 'x') + "\r\n"});
+    QString recipient = "admin@example.org";
+    EXPECT_TRUE(send(recipient));
+    EXPECT_EQ(server.commands().size(), 5);
+}
+
+TEST_F(AlertMailTest, AContinuationOfTheMailReplyNeverAnswersTheRecipient)
+{
+    server.setReply("MAIL", QByteArrayList{"250-sender ok\r\n", "250 ok\r\n"});
+    server.setReply("RCPT", "550 no such user\r\n");
+    pace(server);
+    globals().console.localcomputer = "WARDSTATION";
     QString recipient = "admin@example.org";
     EXPECT_FALSE(send(recipient));
-    EXPECT_TRUE(restSent);
-    EXPECT_TRUE(server.commands().isEmpty());
+    EXPECT_EQ(server.commands(), (QByteArrayList{"HELO WARDSTATION\r\n", "mail from: ops@wardline.test\r\n",
+                                                 "rcpt to: admin@example.org\r\n"}))
+        << "no DATA after the refusal";
     EXPECT_EQ(newLogLines(), QStringList{SmtpMessage::NoValidResponse});
+}
+
+TEST_F(AlertMailTest, TheHeloNameIsCleanedOfLineBreaksAndControlCharacters)
+{
+    globals().console.localcomputer = "WARD\r\nRCPT TO:<x@evil.test>\tSTATION";
+    QString recipient = "admin@example.org";
+    EXPECT_TRUE(send(recipient));
+    ASSERT_EQ(server.commands().size(), 5);
+    EXPECT_EQ(server.commands()[0], QByteArray("HELO WARDRCPTTOxevil.testSTATION\r\n"));
+    EXPECT_EQ(server.commands()[2], "rcpt to: admin@example.org\r\n");
 }
 
 TEST_F(AlertMailTest, ARefusedConnectionTimesOutWithoutASuccessLine)
 {
     QTcpServer closed;
-    ASSERT_TRUE(ScriptedSmtpServer::listenOnShortPort(closed));
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
     useSmtp(port);
@@ -150,14 +207,39 @@ TEST_F(AlertMailTest, ARefusedConnectionTimesOutWithoutASuccessLine)
     EXPECT_EQ(Form7::get().Winsock1->State(), platform::sck::Closed);
 }
 
-TEST_F(AlertMailTest, APortTheConnectionRefusesEndsTheSendWithoutALogLine)
+TEST_F(AlertMailTest, AMailThatCannotBeSetUpIsLoggedWithItsReason)
 {
-    globals().mail.smtpport = -25;
     QString recipient = "admin@example.org";
+    globals().mail.smtpport = 0; // no valid port was ever loaded
     EXPECT_FALSE(send(recipient));
-    EXPECT_TRUE(newLogLines().isEmpty());
+    globals().mail.smtpport = server.port();
+    globals().mail.smtpserver = "";
+    EXPECT_FALSE(send(recipient));
+    globals().mail.smtpserver = "127.0.0.1";
+    globals().mail.smtpsender = "ops@wardline.test\r\nRCPT TO:<x@evil.test>";
+    EXPECT_FALSE(send(recipient));
+    globals().mail.smtpsender = "ops@wardline.test";
+    QString injected = "admin@example.org\nRCPT TO:<x@evil.test>";
+    EXPECT_FALSE(send(injected));
+
     EXPECT_EQ(server.connections(), 0);
+    const QStringList lines = newLogLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Error on sending email via smtp Server : No valid SMTP port (a whole number from 1 to 65535)");
+    EXPECT_EQ(lines[1], "Error on sending email via smtp Server : Invalid property value (380)");
+    for (int i : {2, 3})
+        EXPECT_EQ(lines[i], "Error on sending email via smtp Server : Line break in the server, sender or recipient "
+                            "address, Email not sent");
     EXPECT_FALSE(globals().mail.smtpbusy);
+    EXPECT_FALSE(Form7::get().Visible());
+}
+
+TEST_F(AlertMailTest, APortAboveTheSignedRangeIsUsed)
+{
+    ASSERT_GT(server.port(), 32767) << "the system hands out ports above 32767";
+    QString recipient = "admin@example.org";
+    EXPECT_TRUE(send(recipient));
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST_F(AlertMailTest, AMissingJobLogFailsTheSendThatWentThrough)
@@ -179,49 +261,67 @@ TEST_F(AlertMailTest, TheCheckOfAFailedServiceSendsItsMailThroughSmtp)
     EXPECT_TRUE(sim().outbox().empty()) << "no MAPI mail";
 }
 
-TEST_F(AlertMailTest, AMailActionWhileATestMailWaitsSendsAndLogsNothing)
+TEST_F(AlertMailTest, AMailActionWhileATestMailWaitsIsSentWhenTheTestEnds)
 {
-    server.setGreeting({}); // the test mail waits for a greeting that never comes
+    ScriptedSmtpServer silent;
+    silent.setGreeting({}); // the test mail waits for a greeting that never comes
     Form7& f7 = Form7::get();
     bool checked = false;
-    int logLinesOfTheCheck = -1;
+    int linesBeforeTheTestEnded = -1;
     onEachEvent([&] {
         if (checked || !globals().mail.smtpbusy)
             return;
         checked = true;
         failDfsWith(*main, "Send Email to: other@example.org");
-        logLinesOfTheCheck = static_cast<int>(newLogLines().size());
     });
     advanceEachEvent(100);
-    EXPECT_FALSE(f7.SendTestMail("127.0.0.1", QString::number(server.port()), "Wardline", "ops@wardline.test", "",
-                                 "admin@example.org", "subject", "body"));
+    const bool sent = f7.SendTestMail("127.0.0.1", QString::number(silent.port()), "Wardline", "ops@wardline.test",
+                                      "", "admin@example.org", "subject", "body");
+    linesBeforeTheTestEnded = static_cast<int>(newLogLines().size());
+    EXPECT_FALSE(sent);
     ASSERT_TRUE(checked);
-    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_EQ(server.connections(), 1) << "the alert went after the test";
     const QStringList lines = newLogLines();
-    ASSERT_EQ(lines.size(), logLinesOfTheCheck + 1);
-    for (int i = 0; i < logLinesOfTheCheck; ++i) {
-        EXPECT_FALSE(lines[i].startsWith("Email sent") || lines[i].startsWith("Error on sending"))
-            << lines[i].toStdString();
-    }
-    EXPECT_EQ(lines.last(), SmtpMessage::TimeOut);
+    ASSERT_EQ(lines.size(), linesBeforeTheTestEnded);
+    const qsizetype timeOut = lines.indexOf(SmtpMessage::TimeOut);
+    const qsizetype sentLine = lines.indexOf("Email sent to other@example.org");
+    ASSERT_GE(timeOut, 0);
+    EXPECT_GT(sentLine, timeOut);
 }
 
-TEST_F(AlertMailTest, ASecondAlertMailWhileOneIsInProgressIsDropped)
+TEST_F(AlertMailTest, ASecondAlertMailWhileOneIsInProgressWaitsAndIsSent)
 {
-    server.setReply("RCPT", "");
     std::optional<bool> second;
+    bool started = false;
     onEachEvent([&] {
-        if (!second && server.commands().size() == 3) {
+        if (!started && server.commands().size() == 3) {
+            started = true;
             QString other = "other@example.org";
             second = Form7::get().sendemail(other);
         }
     });
     QString recipient = "admin@example.org";
-    EXPECT_FALSE(send(recipient));
+    EXPECT_TRUE(send(recipient));
     ASSERT_TRUE(second.has_value());
-    EXPECT_FALSE(*second);
-    EXPECT_EQ(server.connections(), 1);
-    EXPECT_EQ(newLogLines(), QStringList{SmtpMessage::TimeOut});
+    EXPECT_TRUE(*second);
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(newLogLines(), (QStringList{"Email sent to admin@example.org", "Email sent to other@example.org"}));
+    EXPECT_FALSE(globals().mail.smtpbusy);
+}
+
+TEST_F(AlertMailTest, AnAlertMailThatWaitsLongerThanAWholeExchangeIsLogged)
+{
+    globals().mail.smtpbusy = true; // a send that never ends
+    advanceEachEvent(1000);
+    const std::int64_t before = fakeMs();
+    QString recipient = "admin@example.org";
+    EXPECT_FALSE(Form7::get().sendemail(recipient));
+    EXPECT_GE(fakeMs() - before, 7 * 16 * 1000);
+    EXPECT_LT(fakeMs() - before, 7 * 16 * 1000 + 5000);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(newLogLines(),
+              QStringList{"Error on sending email via smtp Server : Still sending Last Email, this Email was not sent"});
 }
 
 } // namespace

@@ -1,24 +1,82 @@
 #pragma once
 
 // The program started in its own folder for the mail tests, with a hook on every DoEvents that can move
-// the fake clock (so that reply waits run out in fake seconds) and that ends a wait stuck in real time.
+// the fake clock (so that reply waits run out in fake seconds) and that ends a wait stuck in real time. The
+// connection control is the real one on loopback, with its reads counted so that a scripted server can
+// pace the pieces of its replies.
 
 #include "alerts/AlertsFixture.h"
 #include "alerts/mail/ScriptedSmtpServer.h"
 #include "common/Globals.h"
 
+#include "platform/linux/QtTcpClient.h"
+
 #include <QElapsedTimer>
 #include <functional>
+#include <optional>
 
 namespace wl::testing {
+
+// The real connection control; every read that returns bytes is counted.
+class CountingTcpClients final : public platform::ITcpClientFactory {
+public:
+    std::unique_ptr<platform::ITcpClient> create() override { return std::make_unique<Client>(m_reads); }
+    int reads() const { return m_reads; }
+
+private:
+    class Client final : public platform::ITcpClient {
+    public:
+        explicit Client(int& reads) : m_reads(reads) {}
+        int State() const override { return m_inner.State(); }
+        int setLocalPort(int port) override { return m_inner.setLocalPort(port); }
+        int setProtocol(int protocol) override { return m_inner.setProtocol(protocol); }
+        int setRemoteHost(const QString& host) override { return m_inner.setRemoteHost(host); }
+        int setRemotePort(int port) override { return m_inner.setRemotePort(port); }
+        int Connect() override { return m_inner.Connect(); }
+        int SendData(const QByteArray& data) override { return m_inner.SendData(data); }
+        QByteArray GetData() override
+        {
+            QByteArray data = m_inner.GetData();
+            if (!data.isEmpty())
+                ++m_reads;
+            return data;
+        }
+        void Close() override { m_inner.Close(); }
+        void setDataArrival(std::function<void(qint64)> handler) override
+        {
+            m_inner.setDataArrival(std::move(handler));
+        }
+
+    private:
+        platform::QtTcpClient m_inner;
+        int& m_reads;
+    };
+    int m_reads = 0;
+};
 
 class MailFixture : public AlertsFixture {
 protected:
     void SetUp() override
     {
         AlertsFixture::SetUp();
+        platform::Platform p = platform::platform();
+        p.ui.tcp = &m_tcp;
+        m_scope.emplace(p);
         m_real.start();
         tp().events().setHook([this](int) { onEvents(); });
+    }
+    void TearDown() override
+    {
+        destroyAllDefaultInstances();
+        m_scope.reset();
+        AlertsFixture::TearDown();
+    }
+
+    // The server's pieces go one a client read from now on.
+    void pace(ScriptedSmtpServer& server)
+    {
+        server.pace([this] { return m_tcp.reads(); });
+        m_paced.push_back(&server);
     }
 
     // The SMTP transport in memory, as start-up leaves it for an SMTPServer file.
@@ -27,7 +85,7 @@ protected:
         MailSettings& mail = globals().mail;
         mail.usesmtp = true;
         mail.smtpserver = "127.0.0.1";
-        mail.smtpport = static_cast<std::int16_t>(port);
+        mail.smtpport = port;
         mail.smtpsender = sender;
     }
 
@@ -52,6 +110,8 @@ protected:
 private:
     void onEvents()
     {
+        for (ScriptedSmtpServer* server : m_paced)
+            server->pump();
         if (m_action)
             m_action();
         if (m_step > 0)
@@ -64,6 +124,9 @@ private:
         }
     }
 
+    CountingTcpClients m_tcp;
+    std::optional<platform::PlatformScope> m_scope;
+    std::vector<ScriptedSmtpServer*> m_paced;
     QElapsedTimer m_real;
     std::int64_t m_step = 0;
     std::function<void()> m_action;

@@ -42,6 +42,7 @@ TEST_F(MapiMailTest, TheAlertMailKeepsTheBlankBeforeTheAddress)
     ASSERT_FALSE(tp().sound().tones().empty());
     EXPECT_EQ(tp().sound().tones()[0].frequencyHz, 1200u);
     EXPECT_EQ(tp().sound().tones()[0].durationMs, 100u);
+    EXPECT_EQ(sim().mapi().loggedOnSessions(), 0);
 }
 
 struct MapiFailure {
@@ -66,6 +67,7 @@ TEST_P(MapiFailureTest, AFailureIsLoggedAndKeptAsTheLastError)
     EXPECT_TRUE(lines[0].startsWith("Error on sending Email: ")) << lines[0].toStdString();
     EXPECT_GT(lines[0].size(), QString("Error on sending Email: ").size());
     EXPECT_EQ(globals().check.lasterror, lines[0]);
+    EXPECT_EQ(sim().mapi().loggedOnSessions(), 0) << "logged off after the failure";
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, MapiFailureTest,
@@ -133,6 +135,7 @@ TEST_F(MapiMailTest, TheTestMailUsesTheProfileBoxAndReportsTheOutcome)
     f.Command1_Click();
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(f.MousePointer(), pointer::Default);
+    EXPECT_EQ(sim().mapi().loggedOnSessions(), 0);
 
     const auto& boxes = tp().msg().boxes();
     ASSERT_EQ(boxes.size(), 4u);

@@ -8,6 +8,8 @@
 #include "alerts/Form8.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QDir>
+
 namespace wl::testing {
 namespace {
 
@@ -67,7 +69,7 @@ TEST_P(OptionsFillingTest, EachActivationFillsTheWindowFromTheFiles)
     if (f.profile)
         writeFile("Mailprofile", "Operations\r\n");
     if (f.server)
-        writeFile("SMTPServer", "mail.example.org\r\n2.5\r\nops@example.org\r\n");
+        writeFile("SMTPServer", "mail.example.org\r\n40025\r\nops@example.org\r\n");
     Dialog& d = shown();
     const bool usesmtpBefore = globals().mail.usesmtp;
 
@@ -76,10 +78,10 @@ TEST_P(OptionsFillingTest, EachActivationFillsTheWindowFromTheFiles)
         expectState(d, Smtp);
         EXPECT_TRUE(d.Option2->isChecked());
         EXPECT_EQ(d.Text2->Text(), "mail.example.org");
-        EXPECT_EQ(d.Text3->Text(), "2");
+        EXPECT_EQ(d.Text3->Text(), "40025");
         EXPECT_EQ(d.Text4->Text(), "ops@example.org");
         EXPECT_EQ(d.Text1->Text(), "");
-        EXPECT_EQ(globals().mail.smtpport, 2);
+        EXPECT_EQ(globals().mail.smtpport, 40025);
     } else if (f.profile) {
         expectState(d, Mapi);
         EXPECT_TRUE(d.Option1->isChecked());
@@ -89,8 +91,9 @@ TEST_P(OptionsFillingTest, EachActivationFillsTheWindowFromTheFiles)
         expectState(d, Off);
         EXPECT_EQ(d.Text1->Text() + d.Text2->Text() + d.Text3->Text() + d.Text4->Text(), "");
     }
-    if (f.profile)
+    if (f.profile) {
         EXPECT_EQ(globals().mail.mapiprofile, "Operations");
+    }
     EXPECT_EQ(globals().mail.usesmtp, usesmtpBefore) << "activation leaves the transport alone";
 }
 
@@ -118,7 +121,7 @@ TEST_F(OptionsWindowTest, TheCheckBoxAndTheOptionsSetTheFieldsAfresh)
     EXPECT_EQ(d.Text3->Text(), "25");
 }
 
-TEST_F(OptionsWindowTest, ThePortBoxAdmitsOnlyNumbersAndKeepsThemAsTyped)
+TEST_F(OptionsWindowTest, ThePortBoxAdmitsOnlyNumbers)
 {
     Dialog& d = shown();
     d.Check1->setChecked(true);
@@ -128,14 +131,118 @@ TEST_F(OptionsWindowTest, ThePortBoxAdmitsOnlyNumbersAndKeepsThemAsTyped)
         EXPECT_EQ(d.Text3->Text(), "") << typed;
     }
     d.Text3->setText("2.5");
-    EXPECT_EQ(d.Text3->Text(), "2.5");
+    EXPECT_EQ(d.Text3->Text(), "2.5") << "it reads as a number";
+}
+
+struct OkPort {
+    const char* text;
+    std::uint16_t port; // 0: refused
+};
+
+class OptionsPortTest : public OptionsWindowTest, public ::testing::WithParamInterface<OkPort> {};
+
+TEST_P(OptionsPortTest, OkSavesOnlyAWholePortFromOneTo65535)
+{
+    const OkPort& c = GetParam();
+    writeFile("MailProfile", "Operations\r\n");
+    Dialog& d = shown();
+    d.Option2->click();
     d.Text2->setText("mail.example.org");
+    d.Text3->setText(c.text);
     d.Text4->setText("ops@example.org");
+    const bool typedAsNumber = !d.Text3->Text().isEmpty();
+    if (c.port == 0) {
+        tp().msg().expect(typedAsNumber ? "Please Specify a Port Nr from 1 to 65535 ! " : SpecifySmtp, mb::OK);
+    }
     d.OKButton_Click();
-    EXPECT_EQ(readFile("SMTPServer"), "mail.example.org\r\n2.5\r\nops@example.org\r\n");
-    EXPECT_EQ(globals().mail.smtpport, 2);
+    if (c.port == 0) {
+        EXPECT_FALSE(fileExists("SMTPServer"));
+        EXPECT_EQ(readFile("MailProfile"), "Operations\r\n") << "a refused field leaves both files";
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(tp().msg().boxes().back().style, mb::Exclamation);
+        return;
+    }
+    EXPECT_EQ(readFile("SMTPServer"), "mail.example.org\r\n" + QByteArray(c.text) + "\r\nops@example.org\r\n");
+    EXPECT_FALSE(fileExists("MailProfile"));
+    EXPECT_EQ(globals().mail.smtpport, c.port);
     EXPECT_TRUE(globals().mail.usesmtp);
     EXPECT_FALSE(d.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, OptionsPortTest,
+                         ::testing::Values(OkPort{"0", 0}, OkPort{"1", 1}, OkPort{"25", 25}, OkPort{"32767", 32767},
+                                           OkPort{"32768", 32768}, OkPort{"40025", 40025}, OkPort{"65535", 65535},
+                                           OkPort{"65536", 0}, OkPort{"-25", 0}, OkPort{"25a", 0},
+                                           OkPort{"2.5", 0}),
+                         [](const ::testing::TestParamInfo<OkPort>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.text))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return "P" + name;
+                         });
+
+struct OptionsField {
+    const char* name;
+    bool mapi;
+    TextBox* Dialog::*box;
+};
+
+class OptionsFieldTest : public OptionsWindowTest, public ::testing::WithParamInterface<OptionsField> {};
+
+TEST_P(OptionsFieldTest, ALineBreakInAFieldIsRefusedAndBothFilesStay)
+{
+    const OptionsField& c = GetParam();
+    writeFile(c.mapi ? "SMTPServer" : "MailProfile",
+              c.mapi ? "mail.example.org\r\n25\r\nops@example.org\r\n" : "Operations\r\n");
+    const QByteArray before = readFile(c.mapi ? "SMTPServer" : "MailProfile");
+    Dialog& d = shown();
+    if (c.mapi) {
+        d.Option1->click();
+        d.Text1->setText("Operations");
+    } else {
+        d.Option2->click();
+        d.Text2->setText("mail.example.org");
+        d.Text4->setText("ops@example.org");
+    }
+    TextBox* box = d.*c.box;
+    box->setText(box->Text() + "\r\nevil");
+    if (box->Text().isEmpty()) {
+        // The port box has emptied itself: no number.
+        box->setText("25\r\n");
+    }
+    ASSERT_TRUE(box->Text().contains('\n'));
+    tp().msg().expect("Line breaks are not allowed in the Email Options ! ", mb::OK);
+    d.OKButton_Click();
+    EXPECT_EQ(tp().msg().boxes().back().style, mb::Exclamation);
+    EXPECT_EQ(readFile(c.mapi ? "SMTPServer" : "MailProfile"), before);
+    EXPECT_FALSE(fileExists(c.mapi ? "MailProfile" : "SMTPServer"));
+    EXPECT_TRUE(d.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, OptionsFieldTest,
+                         ::testing::Values(OptionsField{"Profile", true, &Dialog::Text1},
+                                           OptionsField{"Server", false, &Dialog::Text2},
+                                           OptionsField{"Port", false, &Dialog::Text3},
+                                           OptionsField{"Sender", false, &Dialog::Text4}),
+                         [](const ::testing::TestParamInfo<OptionsField>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(OptionsWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOtherFileStays)
+{
+    writeFile("MailProfile", "Operations\r\n");
+    // A folder where the file should be: not even root can write it.
+    ASSERT_TRUE(QDir(folder()).mkdir("SMTPServer"));
+    Dialog& d = shown();
+    d.Option2->click();
+    d.Text2->setText("mail.example.org");
+    d.Text4->setText("ops@example.org");
+    tp().msg().expectMatching([](const QString& p) { return p.startsWith(" Error  ") && p.contains("  occured:   "); },
+                              "the write error", mb::OK);
+    d.OKButton_Click();
+    EXPECT_EQ(tp().msg().boxes().back().style, mb::Critical);
+    EXPECT_EQ(readFile("MailProfile"), "Operations\r\n");
+    EXPECT_TRUE(d.Visible());
 }
 
 TEST_F(OptionsWindowTest, OkWithSmtpSavesDeletesTheProfileAndReloads)
@@ -159,7 +266,7 @@ TEST_F(OptionsWindowTest, OkWithSmtpSavesDeletesTheProfileAndReloads)
     EXPECT_EQ(d.MousePointer(), pointer::Default);
 }
 
-TEST_F(OptionsWindowTest, SwitchingToMapiWithAnEmptyProfileHasAlreadyDeletedTheServerFile)
+TEST_F(OptionsWindowTest, SwitchingToMapiWithAnEmptyProfileKeepsTheServerFile)
 {
     writeFile("SMTPServer", "mail.example.org\r\n25\r\nops@example.org\r\n");
     MailSettings& mail = globals().mail;
@@ -167,12 +274,21 @@ TEST_F(OptionsWindowTest, SwitchingToMapiWithAnEmptyProfileHasAlreadyDeletedTheS
     mail.smtpserver = "mail.example.org";
     Dialog& d = shown();
     d.Option1->click();
-    tp().msg().expect(SpecifyProfile, mb::OK, [&] { EXPECT_FALSE(fileExists("SMTPServer")); });
+    tp().msg().expect(SpecifyProfile, mb::OK);
     d.OKButton_Click();
     EXPECT_EQ(tp().msg().boxes().back().style, mb::Exclamation);
+    EXPECT_EQ(readFile("SMTPServer"), "mail.example.org\r\n25\r\nops@example.org\r\n");
+    EXPECT_FALSE(fileExists("MailProfile"));
     EXPECT_TRUE(d.Visible());
     EXPECT_TRUE(mail.usesmtp) << "nothing reloaded";
     EXPECT_EQ(mail.smtpserver, "mail.example.org");
+
+    // A profile typed now: the server file goes once the profile file is written.
+    d.Text1->setText("Operations");
+    d.OKButton_Click();
+    EXPECT_EQ(readFile("MailProfile"), "Operations\r\n");
+    EXPECT_FALSE(fileExists("SMTPServer"));
+    EXPECT_FALSE(mail.usesmtp);
 }
 
 TEST_F(OptionsWindowTest, OkWithMapiWritesTheProfileAndTestsItsLogon)
@@ -207,6 +323,23 @@ TEST_F(OptionsWindowTest, ARejectedProfileIsReportedAndKeepsTheWindowAndTheTestM
     EXPECT_TRUE(Form8::get().Visible()) << "the test window opens all the same";
 }
 
+TEST_F(OptionsWindowTest, OkReportsAMissingSessionObjectAndKeepsTheWindow)
+{
+    sim().setMapiCreateFails(true);
+    Dialog& d = shown();
+    d.Check1->setChecked(true);
+    d.Option1->click();
+    d.Text1->setText("Operations");
+    globals().mail.usesmtp = true;
+    tp().msg().expectMatching([](const QString& p) { return p.startsWith("Error : ") && p.size() > 12; },
+                              "no session object", mb::OK);
+    d.OKButton_Click();
+    EXPECT_EQ(tp().msg().boxes().back().style, mb::Critical);
+    EXPECT_TRUE(d.Visible());
+    EXPECT_TRUE(globals().mail.usesmtp) << "nothing reloaded";
+    EXPECT_EQ(sim().mapi().loggedOnSessions(), 0);
+}
+
 struct Disable {
     const char* name;
     bool profile;
@@ -231,9 +364,10 @@ TEST_P(OptionsDisableTest, ClearingTheCheckBoxAsksBeforeDeleting)
     EXPECT_EQ(tp().msg().boxes().back().style, mb::OKCancel | mb::Question);
 
     const bool ok = c.answer == mb::OK;
-    // With both files only MailProfile is asked for.
+    // One question for both files.
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
     EXPECT_EQ(fileExists("MailProfile"), c.profile && !ok);
-    EXPECT_EQ(fileExists("SMTPServer"), c.server && !(ok && !c.profile));
+    EXPECT_EQ(fileExists("SMTPServer"), c.server && !ok);
     EXPECT_EQ(d.Visible(), !ok);
     EXPECT_EQ(d.MousePointer(), pointer::Default);
     EXPECT_EQ(globals().mail.usesmtp, c.server) << "the transport in memory stays";
@@ -244,6 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, OptionsDisableTest,
                                            Disable{"ServerConfirmed", false, true, mb::OK},
                                            Disable{"BothConfirmed", true, true, mb::OK},
                                            Disable{"ProfileCancelled", true, false, mb::Cancel},
+                                           Disable{"BothCancelled", true, true, mb::Cancel},
                                            Disable{"ServerCancelled", false, true, mb::Cancel}),
                          [](const ::testing::TestParamInfo<Disable>& info) { return std::string(info.param.name); });
 

@@ -2,15 +2,18 @@
 
 // A small SMTP server on 127.0.0.1 for the tests, on the test's own thread: it answers while the program
 // lets events run. Each command gets the reply scripted for its verb (the usual good reply by default); an
-// empty reply leaves the command unanswered. It keeps every command line and the message text as received,
-// with the transparency dots taken off.
+// empty reply leaves the command unanswered. A reply (or the greeting) given in pieces is sent one piece at
+// a time when paced: the next piece goes only after the client has read again, so the pieces arrive apart.
+// It keeps every command line and the message text as received, and counts the commands that came before
+// the reply to the previous one had ended.
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHostAddress>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,7 +23,7 @@ class ScriptedSmtpServer final {
 public:
     ScriptedSmtpServer()
     {
-        listenOnShortPort(m_server);
+        m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
     }
     ~ScriptedSmtpServer()
@@ -33,35 +36,23 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
 
-    // The program keeps its SMTP port in 16 bits with a sign, so the tests need a port below 32768, where
-    // the system hands out none of its own: a free one from a random start.
-    static bool listenOnShortPort(QTcpServer& server)
-    {
-        const quint16 base = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12000));
-        for (quint16 i = 0; i < 700; ++i) {
-            if (server.listen(QHostAddress::LocalHost, static_cast<quint16>(20000 + (base - 20000 + i * 17) % 12700)))
-                return true;
-        }
-        return false;
-    }
-
-    // The greeting, sent at once in pieces; by default the first piece only, the rest through sendRest().
-    void setGreeting(QByteArrayList pieces, bool allAtOnce = true)
-    {
-        m_greeting = std::move(pieces);
-        m_greetAll = allAtOnce;
-    }
+    // The greeting in pieces (none: no greeting).
+    void setGreeting(QByteArrayList pieces) { m_greeting = std::move(pieces); }
     // verb: "HELO", "MAIL", "RCPT", "DATA", "QUIT" or "." for the end of the message.
-    void setReply(const QByteArray& verb, const QByteArray& reply) { m_replies[verb] = reply; }
-
-    void sendRest()
+    void setReply(const QByteArray& verb, const QByteArray& reply) { m_replies[verb] = {reply}; }
+    void setReply(const QByteArray& verb, QByteArrayList pieces) { m_replies[verb] = std::move(pieces); }
+    // From now on pieces are paced by the client's reads, which the function counts.
+    void pace(std::function<int()> clientReads) { m_clientReads = std::move(clientReads); }
+    // Sends the next paced piece once the client has read since the last one; the test calls it as events run.
+    void pump()
     {
-        if (m_peers.empty())
+        if (m_pending.empty() || m_peers.empty() || !m_clientReads || m_clientReads() == m_readsAtLastPiece)
             return;
-        for (; m_nextPiece < m_greeting.size(); ++m_nextPiece)
-            m_peers.back()->write(m_greeting[m_nextPiece]);
-        m_peers.back()->flush();
+        writePiece(m_peers.back());
     }
+
+    // Commands that came while the reply before them was still being sent.
+    int earlyCommands() const { return m_earlyCommands; }
 
     int connections() const { return static_cast<int>(m_peers.size()); }
     // The command lines received, each with its CR LF.
@@ -86,15 +77,11 @@ private:
     {
         while (QTcpSocket* peer = m_server.nextPendingConnection()) {
             m_peers.push_back(peer);
+            // Each piece goes out at once: the fake clock runs faster than the delayed acknowledgement that
+            // would hold a second small piece back.
+            peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] { read(peer); });
-            m_nextPiece = 0;
-            if (!m_greeting.isEmpty()) {
-                peer->write(m_greeting[0]);
-                m_nextPiece = 1;
-                if (m_greetAll)
-                    sendRest();
-                peer->flush();
-            }
+            reply(peer, m_greeting);
         }
     }
 
@@ -115,6 +102,8 @@ private:
                 continue;
             }
             m_commands.push_back(line);
+            if (!m_pending.empty())
+                ++m_earlyCommands;
             const QByteArray verb = line.left(4).toUpper();
             if (verb == "DATA")
                 m_inData = answer(peer, verb, "354 go ahead\r\n").startsWith("354");
@@ -128,20 +117,43 @@ private:
     QByteArray answer(QTcpSocket* peer, const QByteArray& verb, const QByteArray& standard)
     {
         const auto it = m_replies.find(verb);
-        const QByteArray reply = it == m_replies.end() ? standard : it->second;
-        if (!reply.isEmpty()) {
-            peer->write(reply);
-            peer->flush();
+        const QByteArrayList pieces = it == m_replies.end() ? QByteArrayList{standard} : it->second;
+        reply(peer, pieces);
+        return pieces.join();
+    }
+
+    void reply(QTcpSocket* peer, const QByteArrayList& pieces)
+    {
+        for (const QByteArray& piece : pieces) {
+            if (!piece.isEmpty())
+                m_pending.push_back(piece);
         }
-        return reply;
+        if (m_clientReads) {
+            if (!m_pending.empty())
+                writePiece(peer);
+            return;
+        }
+        while (!m_pending.empty())
+            writePiece(peer);
+    }
+
+    void writePiece(QTcpSocket* peer)
+    {
+        peer->write(m_pending.front());
+        peer->flush();
+        m_pending.pop_front();
+        if (m_clientReads)
+            m_readsAtLastPiece = m_clientReads();
     }
 
     QTcpServer m_server;
     std::vector<QTcpSocket*> m_peers;
     QByteArrayList m_greeting{"220 mail.test ready\r\n"};
-    bool m_greetAll = true;
-    qsizetype m_nextPiece = 0;
-    std::map<QByteArray, QByteArray> m_replies;
+    std::map<QByteArray, QByteArrayList> m_replies;
+    std::deque<QByteArray> m_pending;
+    std::function<int()> m_clientReads;
+    int m_readsAtLastPiece = 0;
+    int m_earlyCommands = 0;
     QByteArray m_buffer;
     QByteArrayList m_commands;
     QByteArray m_rawMessage;

@@ -1,5 +1,5 @@
 // The alert mail and the test mail against a real SMTP server program (aiosmtpd, from Debian's
-// python3-aiosmtpd) on a free loopback port, delivering into a maildir of the test's own.
+// python3-aiosmtpd) on a free loopback port above 32767, delivering into a maildir of the test's own.
 
 #include "alerts/mail/MailFixture.h"
 
@@ -25,9 +25,10 @@ protected:
         for (const char* sub : {"tmp", "new", "cur"})
             ASSERT_TRUE(QDir(m_maildir.path()).mkdir(sub));
         QTcpServer probe;
-        ASSERT_TRUE(ScriptedSmtpServer::listenOnShortPort(probe));
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         m_port = probe.serverPort();
         probe.close();
+        ASSERT_GT(m_port, 32767) << "the system hands out ports above 32767";
 
         const QString python = QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
         m_server.setProcessChannelMode(QProcess::MergedChannels);
@@ -95,6 +96,23 @@ TEST_F(SmtpServerProgramTest, TheAlertMailOfAFailedServiceIsDelivered)
     EXPECT_TRUE(m.contains("\nTo: <admin@example.org>\n")) << "the parser folds the two blanks";
     EXPECT_TRUE(m.contains("Subject: Service Status SRV-FILE01 Dfs Stopped\n"));
     EXPECT_TRUE(m.contains("   the Service:  Dfs  on Computer: SRV-FILE01 is Stopped  "));
+}
+
+TEST_F(SmtpServerProgramTest, AnInjectedRecipientInTheTestWindowNeverReachesTheServer)
+{
+    Form7& f = Form7::get();
+    f.Show();
+    f.Text4->setText("admin@example.org");
+    f.Text2->setText("ops@wardline.test\r\nRCPT TO:<evil@example.net>");
+    tp().msg().expect("Line breaks are not allowed in sender, recipient, SMTP server, port and subject !",
+                      platform::mb::OK);
+    f.Command1_Click();
+    f.Text2->setText("ops@wardline.test");
+    f.Text6->setText("Subject\r\nBcc: evil@example.net");
+    tp().msg().expect("Line breaks are not allowed in sender, recipient, SMTP server, port and subject !",
+                      platform::mb::OK);
+    f.Command1_Click();
+    EXPECT_TRUE(delivered().isEmpty());
 }
 
 TEST_F(SmtpServerProgramTest, ATestBodyWithADotLineArrivesWhole)

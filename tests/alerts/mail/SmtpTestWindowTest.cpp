@@ -124,17 +124,79 @@ TEST_F(SmtpTestWindowTest, AFailedTestShowsTheErrorAndLogsTheFailedWait)
     checkStyles();
 }
 
-TEST_F(SmtpTestWindowTest, APortThatIsNoNumberFailsWithoutALogLine)
+struct PortCase {
+    const char* text;
+    bool valid;
+};
+
+class SmtpTestPortTest : public SmtpTestWindowTest, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(SmtpTestPortTest, APortOutsideOneTo65535FailsWithItsLogLine)
 {
+    const PortCase& c = GetParam();
     Form7& f = shown();
-    f.Text8->setText("smtp");
+    f.Text8->setText(c.text);
+    advanceEachEvent(100);
     expectBox("Error on sending Email", mb::Critical);
     f.Command1_Click();
+    const QStringList lines = newLogLines();
+    ASSERT_EQ(lines.size(), 1);
+    if (c.valid) {
+        // Nothing listens there on loopback: the connection is refused and the wait runs out.
+        EXPECT_EQ(lines[0], SmtpMessage::TimeOut);
+    } else {
+        EXPECT_EQ(lines[0], "Error on sending email via smtp Server : Invalid SMTP port \"" + QString(c.text) +
+                                "\" (a whole number from 1 to 65535)");
+    }
     EXPECT_EQ(server.connections(), 0);
-    EXPECT_TRUE(newLogLines().isEmpty());
     EXPECT_FALSE(globals().mail.smtpbusy);
     checkStyles();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, SmtpTestPortTest,
+                         ::testing::Values(PortCase{"0", false}, PortCase{"1", true}, PortCase{"65535", true},
+                                           PortCase{"65536", false}, PortCase{"-25", false}, PortCase{"25a", false},
+                                           PortCase{"2.5", false}, PortCase{"smtp", false}, PortCase{"", false}),
+                         [](const ::testing::TestParamInfo<PortCase>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.text))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return "P" + name;
+                         });
+
+struct InjectedField {
+    const char* name;
+    TextBox* Form7::*box;
+};
+
+class SmtpTestFieldTest : public SmtpTestWindowTest, public ::testing::WithParamInterface<InjectedField> {};
+
+TEST_P(SmtpTestFieldTest, ALineBreakInATypedFieldIsRefusedAndNothingIsSent)
+{
+    Form7& f = shown();
+    TextBox* box = f.*GetParam().box;
+    for (const char* breakText : {"\r\nRCPT TO:<evil@example.net>", "\n", "\r"}) {
+        box->setText(box->Text() + breakText);
+        expectBox("Line breaks are not allowed in sender, recipient, SMTP server, port and subject !",
+                  mb::Information);
+        f.Command1_Click();
+    }
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(newLogLines().isEmpty());
+    checkStyles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SmtpTestFieldTest,
+                         ::testing::Values(InjectedField{"SenderName", &Form7::Text1},
+                                           InjectedField{"SenderAddress", &Form7::Text2},
+                                           InjectedField{"RecipientName", &Form7::Text3},
+                                           InjectedField{"RecipientAddress", &Form7::Text4},
+                                           InjectedField{"Server", &Form7::Text5},
+                                           InjectedField{"Port", &Form7::Text8},
+                                           InjectedField{"Subject", &Form7::Text6}),
+                         [](const ::testing::TestParamInfo<InjectedField>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SmtpTestWindowTest, TheSendButtonRefusesWhileBusyAndWithoutARecipient)
 {

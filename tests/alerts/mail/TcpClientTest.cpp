@@ -54,7 +54,7 @@ TEST(TcpClientTest, ConnectsReceivesAndCloses)
 TEST(TcpClientTest, ARefusedConnectionLeavesTheErrorStateUntilClose)
 {
     QTcpServer closed;
-    ASSERT_TRUE(ScriptedSmtpServer::listenOnShortPort(closed));
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
     platform::QtTcpClient client;

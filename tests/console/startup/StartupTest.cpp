@@ -296,8 +296,8 @@ TEST_F(StartupTest, ARejectedMailProfileIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(f.Timer5->Enabled());
 }
 
-// The profile test by itself: only a failure the mail system reports (a negative number) is shown, and it
-// leaves the hourglass; a session object that cannot be made is no message.
+// The profile test by itself: every failure is shown and leaves the hourglass, a session object that cannot
+// be made as well as a profile the mail system rejects.
 TEST_F(StartupTest, ProfileTestKeepsTheHourglassOnlyAfterARejection)
 {
     Form1& f = startProgram();
@@ -309,8 +309,10 @@ TEST_F(StartupTest, ProfileTestKeepsTheHourglassOnlyAfterARejection)
 
     f.setMousePointer(pointer::Default);
     sim().setMapiCreateFails(true);
+    tp().msg().expectMatching([](const QString& p) { return p.startsWith("Error : ") && p.size() > 12; },
+                              "no session object", OK);
     f.checkmailprofile();
-    EXPECT_EQ(f.MousePointer(), pointer::Default);
+    EXPECT_EQ(f.MousePointer(), pointer::Hourglass);
     EXPECT_FALSE(globals().mail.usesmtp);
 
     writeFile("MailProfile", lines({"Operations"}));
@@ -318,7 +320,7 @@ TEST_F(StartupTest, ProfileTestKeepsTheHourglassOnlyAfterARejection)
     f.checkmailprofile();
     EXPECT_EQ(f.MousePointer(), pointer::Default);
     EXPECT_EQ(globals().mail.mapiprofile, QString("Operations"));
-    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
 }
 
 TEST_F(StartupTest, MissingMailProfileChangesNothing)
