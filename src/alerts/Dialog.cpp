@@ -8,6 +8,7 @@
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
+#include "common/WriteFailure.h"
 #include "console/Form1.h"
 #include "platform/Platform.h"
 
@@ -311,13 +312,6 @@ void Dialog::OKButton_Click()
     setMousePointer(pointer::Default);
 }
 
-void Dialog::fileError(const FileResult& failure)
-{
-    pf().ui.msg->MsgBox(QStringLiteral(" Error  ") + QString::number(failure.number) + QStringLiteral("  occured:   ") +
-                            failure.description,
-                        platform::mb::Critical, QString::fromLatin1(Title));
-}
-
 bool Dialog::confirmDisable()
 {
     return message(DisableQuestion, platform::mb::OKCancel | platform::mb::Question) == platform::mb::OK;
@@ -337,19 +331,9 @@ bool Dialog::fieldsValid(const QStringList& fields)
 bool Dialog::save(const QString& file, const QStringList& lines, const QString& otherFile)
 {
     // The other transport's file goes only once the new one is in place.
-    const FileResult written = TextFiles::rewrite(file, lines);
-    if (!written.ok()) {
-        fileError(written);
+    if (!WriteFailure::check(TextFiles::rewrite(file, lines), file))
         return false;
-    }
-    if (TextFiles::exists(otherFile)) {
-        const FileResult removed = TextFiles::remove(otherFile);
-        if (!removed.ok()) {
-            fileError(removed);
-            return false;
-        }
-    }
-    return true;
+    return !TextFiles::exists(otherFile) || WriteFailure::check(TextFiles::remove(otherFile), otherFile);
 }
 
 void Dialog::okSteps()
@@ -377,11 +361,8 @@ void Dialog::okSteps()
             if (!confirmDisable())
                 return;
             for (const QString& file : present) {
-                const FileResult removed = TextFiles::remove(file);
-                if (!removed.ok()) {
-                    fileError(removed);
+                if (!WriteFailure::check(TextFiles::remove(file), file))
                     return;
-                }
             }
         }
         Hide();

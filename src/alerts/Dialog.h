@@ -3,7 +3,6 @@
 // "Set Email Options": e-mail on or off, MAPI profile or SMTP server, port and sender, saved to
 // MailProfile or SMTPServer; its test buttons save first and open the test windows.
 
-#include "common/FileResult.h"
 #include "common/Form.h"
 #include "common/TextBox.h"
 
@@ -87,7 +86,6 @@ private:
     // Writes the file, then deletes the other transport's; false after the error box of a failed step.
     bool save(const QString& file, const QStringList& lines, const QString& otherFile);
     bool mapiLogonTest();
-    void fileError(const FileResult& failure);
 
     bool m_choosing = false; // an option is being chosen from code: its handler runs once, from there
 };
