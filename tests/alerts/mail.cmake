@@ -28,3 +28,12 @@ add_executable(alerts_mail_screenshots mail/MailFixture.h mail/MailScreenshots.c
 target_include_directories(alerts_mail_screenshots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(alerts_mail_screenshots PRIVATE WARDLINE_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
 target_link_libraries(alerts_mail_screenshots PRIVATE wardline_lib wardline_test_main Qt6::Network)
+
+# One reply wait on the real event loop and timers: its processor time.
+add_executable(alerts_mail_wait_tests
+    mail/MailFixture.h
+    mail/ReplyWaitCpuTest.cpp
+)
+target_include_directories(alerts_mail_wait_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(alerts_mail_wait_tests PRIVATE wardline_lib wardline_test_main Qt6::Network)
+gtest_discover_tests(alerts_mail_wait_tests DISCOVERY_MODE PRE_TEST)

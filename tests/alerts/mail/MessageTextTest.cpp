@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace wl::testing {
@@ -64,6 +65,39 @@ TEST_F(MessageTextTest, TheDateLineHasEnglishNamesAndTheLocalOffset)
               "Date: Mon, 01 Mar 2027 23:00:00");
 }
 
+// The zone in the Date line is the one in force at that local time, under zones set for the test. The
+// expectations are written out from the zones' rules, not computed.
+TEST_F(MessageTextTest, TheDateLineCarriesTheOffsetOfTheZoneInForce)
+{
+    struct ZoneCase {
+        const char* zone;
+        std::int64_t localMs;
+        const char* line;
+    };
+    using platform::FakeClock;
+    const ZoneCase cases[] = {
+        {"Asia/Kolkata", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 +0530"},
+        {"America/St_Johns", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 -0330"},
+        {"America/St_Johns", FakeClock::localMs(2026, 7, 1, 12, 0, 0), "Date: Wed, 01 Jul 2026 12:00:00 -0230"},
+        {"Europe/Berlin", FakeClock::localMs(2026, 12, 18, 23, 59, 59), "Date: Fri, 18 Dec 2026 23:59:59 +0100"},
+        {"Europe/Berlin", FakeClock::localMs(2026, 7, 1, 0, 0, 0), "Date: Wed, 01 Jul 2026 00:00:00 +0200"},
+        {"Pacific/Chatham", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 +1345"},
+        {"America/Los_Angeles", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 -0800"},
+    };
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    for (const ZoneCase& c : cases) {
+        qputenv("TZ", c.zone);
+        tzset();
+        EXPECT_EQ(SmtpMessage::dateLine(c.localMs), c.line) << c.zone;
+    }
+    if (hadZone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
 TEST_F(MessageTextTest, LinesBeginningWithADotGetASecondOneButNotTheClosingLine)
 {
     SmtpMessage::Parts p{"Ops", "ops@x", "Ombrelay", "", "a@b", "Sub", ".\r\nline\r\n..two\r\n.end"};
@@ -73,6 +107,18 @@ TEST_F(MessageTextTest, LinesBeginningWithADotGetASecondOneButNotTheClosingLine)
                             "..\r\nline\r\n...two\r\n..end\r\n\r\n.\r\n";
     EXPECT_TRUE(m.endsWith(tail)) << m.toStdString();
     EXPECT_EQ(m.count("\r\n.\r\n"), 1);
+}
+
+TEST_F(MessageTextTest, BodyLineEndsBecomeCrLfBeforeTheDotsAndHeaderValuesStayOnTheirLine)
+{
+    SmtpMessage::Parts p{"Ops\r\nBcc: x@evil.test", "ops@x", "Ombrelay", "", "a@b", "Sub\nBcc: y@evil.test",
+                         "one\n.\rtwo\r\n.three"};
+    const QByteArray m = SmtpMessage::message(p, now);
+    EXPECT_TRUE(m.startsWith("From: Ops Bcc: x@evil.test <ops@x>\r\n")) << m.toStdString();
+    EXPECT_TRUE(m.contains("\r\nSubject: Sub Bcc: y@evil.test\r\n\r\none\r\n..\r\ntwo\r\n..three\r\n\r\n.\r\n"))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains("\nBcc"));
+    EXPECT_EQ(m.count('\n'), m.count("\r\n"));
 }
 
 TEST_F(MessageTextTest, TheMapiTextsHaveTwoBlanksAndOneResultALine)
