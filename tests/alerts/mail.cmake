@@ -1,4 +1,5 @@
 # E-mail options, the SMTP sender and its test window, MAPI mail and its test window
+find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(alerts_mail_tests
     mail/MailFixture.h
     mail/ScriptedSmtpServer.h
@@ -8,9 +9,10 @@ add_executable(alerts_mail_tests
     mail/OptionsWindowTest.cpp
     mail/MapiMailTest.cpp
     mail/TcpClientTest.cpp
+    mail/MailInputTest.cpp
 )
 target_include_directories(alerts_mail_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(alerts_mail_tests PRIVATE wardline_lib wardline_test_main Qt6::Network)
+target_link_libraries(alerts_mail_tests PRIVATE wardline_lib wardline_test_main Qt6::Network Qt6::Test)
 gtest_discover_tests(alerts_mail_tests DISCOVERY_MODE PRE_TEST)
 
 # Against a real SMTP server program on loopback: aiosmtpd, installed by scripts/deps.sh.
