@@ -59,9 +59,9 @@ void stopAndWait(SC_HANDLE manager, const char* name)
 
 } // namespace
 
-const std::vector<TestServiceSpec>& testServices()
+const std::vector<TestServiceDefinition>& testServices()
 {
-    static const std::vector<TestServiceSpec> specs = {
+    static const std::vector<TestServiceDefinition> definitions = {
         {RunningTestService, "Wardline Test Running", "run", true, nullptr},
         {StoppedTestService, "Wardline Test Stopped", "run", false, nullptr},
         {BlockedTestService, "Wardline Test Blocked", "run", true, nullptr},
@@ -69,7 +69,7 @@ const std::vector<TestServiceSpec>& testServices()
         {"WdlTestDependentB", "Wardline Test Dependent B", "run", true, BlockedTestService},
         {SelfStoppingTestService, "Wardline Test Self Stop", "selfstop 3", false, nullptr},
     };
-    return specs;
+    return definitions;
 }
 
 std::string testServiceProgram()
@@ -87,17 +87,17 @@ std::string installTestServices(const std::string& servicePath)
     Handle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
     if (!manager)
         return failure("OpenSCManagerA", "");
-    for (const TestServiceSpec& spec : testServices()) {
-        const std::string command = "\"" + servicePath + "\" " + spec.name + " " + spec.arguments;
+    for (const TestServiceDefinition& definition : testServices()) {
+        const std::string command = "\"" + servicePath + "\" " + definition.name + " " + definition.arguments;
         std::string dependencies;
-        if (spec.dependsOn)
-            dependencies = std::string(spec.dependsOn) + '\0';
-        Handle service(CreateServiceA(manager.get(), spec.name, spec.displayName, SERVICE_ALL_ACCESS,
+        if (definition.dependsOn)
+            dependencies = std::string(definition.dependsOn) + '\0';
+        Handle service(CreateServiceA(manager.get(), definition.name, definition.displayName, SERVICE_ALL_ACCESS,
                                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
                                       command.c_str(), nullptr, nullptr,
-                                      spec.dependsOn ? dependencies.c_str() : nullptr, nullptr, nullptr));
+                                      definition.dependsOn ? dependencies.c_str() : nullptr, nullptr, nullptr));
         if (!service)
-            return failure("CreateServiceA", spec.name);
+            return failure("CreateServiceA", definition.name);
     }
     return resetTestServices();
 }
@@ -107,23 +107,23 @@ std::string resetTestServices()
     Handle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
     if (!manager)
         return failure("OpenSCManagerA", "");
-    const auto& specs = testServices();
-    for (auto it = specs.rbegin(); it != specs.rend(); ++it) {
+    const auto& definitions = testServices();
+    for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
         if (!it->running)
             stopAndWait(manager.get(), it->name);
     }
-    for (const TestServiceSpec& spec : specs) {
-        if (!spec.running)
+    for (const TestServiceDefinition& definition : definitions) {
+        if (!definition.running)
             continue;
-        Handle service(OpenServiceA(manager.get(), spec.name, SERVICE_ALL_ACCESS));
+        Handle service(OpenServiceA(manager.get(), definition.name, SERVICE_ALL_ACCESS));
         if (!service)
-            return failure("OpenServiceA", spec.name);
+            return failure("OpenServiceA", definition.name);
         if (stateOf(service.get()) == SERVICE_STOP_PENDING)
             waitFor(service.get(), SERVICE_STOPPED);
         if (stateOf(service.get()) == SERVICE_STOPPED && !StartServiceA(service.get(), 0, nullptr))
-            return failure("StartServiceA", spec.name);
+            return failure("StartServiceA", definition.name);
         if (!waitFor(service.get(), SERVICE_RUNNING))
-            return failure("waiting for running:", spec.name);
+            return failure("waiting for running:", definition.name);
     }
     return {};
 }
@@ -133,8 +133,8 @@ void removeTestServices()
     Handle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
     if (!manager)
         return;
-    const auto& specs = testServices();
-    for (auto it = specs.rbegin(); it != specs.rend(); ++it) {
+    const auto& definitions = testServices();
+    for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
         stopAndWait(manager.get(), it->name);
         Handle service(OpenServiceA(manager.get(), it->name, DELETE));
         if (service)

@@ -9,7 +9,7 @@
 
 namespace wl::test {
 
-struct TestServiceSpec {
+struct TestServiceDefinition {
     const char* name;
     const char* displayName;
     const char* arguments;
@@ -23,7 +23,7 @@ inline constexpr const char* BlockedTestService = "WdlTestBlocked";
 inline constexpr const char* SelfStoppingTestService = "WdlTestSelfStop";
 inline constexpr unsigned SelfStopSeconds = 3;
 
-const std::vector<TestServiceSpec>& testServices();
+const std::vector<TestServiceDefinition>& testServices();
 
 // Creates the services (replacing any left from an earlier run) from the program at servicePath.
 // Empty on success, else what failed.
