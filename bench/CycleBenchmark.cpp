@@ -16,6 +16,7 @@
 #include "platform/scripted/TestPlatform.h"
 #include "platform/sim/SimulatedPlatform.h"
 
+#include "Measure.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +36,9 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
+using bench::residentKb;
 
 using namespace wl;
 
@@ -137,28 +141,10 @@ void writeConfiguration(const QString& folder, Size size)
     TextFiles::createEmpty(folder + "/Jobs.log");
 }
 
-qint64 residentKb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Bytes of the heap in use.
 double heapBytes()
 {
     return static_cast<double>(mallinfo2().uordblks);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)

@@ -19,6 +19,7 @@
 #include "platform/sim/SimulatedPlatform.h"
 #include "report/Form9.h"
 
+#include "Measure.h"
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -34,6 +35,9 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
+using bench::residentKb;
 
 using namespace wl;
 
@@ -74,15 +78,6 @@ platform::NetworkDescription network()
         n.computers.push_back(c);
     }
     return n;
-}
-
-qint64 residentKb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 enum class Sort { TimeAscending = 0, TimeDescending = 1, Computer = 2 };
@@ -180,12 +175,6 @@ std::map<std::pair<int, int>, CycleTimes>& times()
 {
     static std::map<std::pair<int, int>, CycleTimes> perRun;
     return perRun;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double processorSeconds()
