@@ -20,10 +20,30 @@ trap cleanup EXIT
 cp "$binary" "$dir/wardline"
 cd "$dir"
 
-fail() { echo "FAIL: $*"; echo "--- Settings"; cat -A Settings 2>/dev/null || true; echo "--- output"; cat program.out 2>/dev/null || true; exit 1; }
-# Waits up to 10 s for a command to succeed.
+fail() {
+    echo "FAIL: $*"
+    if [ "$prog" -gt 0 ]; then
+        if kill -0 "$prog" 2>/dev/null; then
+            echo "--- the program runs; its windows"
+            for w in $(xdotool search --pid "$prog" --name . 2>/dev/null || true); do
+                echo "$w [$(xdotool getwindowname "$w" 2>/dev/null)] $(xwininfo -id "$w" 2>/dev/null | awk '/Map State/ {print $3}')"
+            done
+        else
+            local status=0
+            wait "$prog" 2>/dev/null || status=$?
+            echo "--- the program ended with status $status"
+        fi
+    fi
+    echo "--- Settings"; cat -A Settings 2>/dev/null || true
+    echo "--- files"; ls -la
+    echo "--- output"; cat program.out 2>/dev/null || true
+    echo "--- openbox"; cat openbox.out 2>/dev/null || true
+    echo "--- Xvfb"; cat xvfb.out 2>/dev/null || true
+    exit 1
+}
+# Waits up to $AWAIT_TENTHS tenths of a second (10 s) for a command to succeed.
 await() {
-    for _ in $(seq 100); do
+    for _ in $(seq "${AWAIT_TENTHS:-100}"); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
@@ -68,9 +88,12 @@ outer() {
 start() {
     QT_QPA_PLATFORM=xcb ./wardline >>program.out 2>&1 &
     prog=$!
-    await main_window_shown || fail "the main window did not show"
+    # A first start may build caches (fonts, the demo network): it gets longer.
+    AWAIT_TENTHS=400 await main_window_shown_or_ended
+    main_window_shown || fail "the main window did not show"
 }
 main_window_shown() { [ -n "$(main_window)" ]; }
+main_window_shown_or_ended() { main_window_shown || ! kill -0 "$prog" 2>/dev/null; }
 report_shown() { [ -n "$(report_window)" ]; }
 
 # Opens the report with the main window's "Show Rep&ort..." and prints its outer geometry once it settled.
@@ -97,8 +120,10 @@ close_report() {
 stop() {
     kill -TERM "$prog"
     await sh -c "! kill -0 $prog" || fail "the program did not end on SIGTERM"
-    wait "$prog" || fail "exit status $?"
+    local status=0
+    wait "$prog" || status=$?
     prog=0
+    [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
 stored() { sed -n 8,11p Settings | tr -d '\r' | tr '\n' ' ' | sed 's/ $//'; }
