@@ -1,9 +1,8 @@
 #include "console/Form1.h"
 
 #include "common/Ansi.h"
-#include "common/DataFolder.h"
 #include "common/Globals.h"
-#include "common/TextFiles.h"
+#include "common/JobsLog.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 
@@ -19,7 +18,7 @@ void refreshDataPath()
 // An action's line in the job log. A line that cannot be written is lost; the action keeps its outcome.
 void appendActionLine(const QString& line)
 {
-    TextFiles::appendLine(DataFolder::path(datafile::JobsLog), line);
+    JobsLog::append(line);
 }
 
 // The reason words of a failed program start, by shell result.

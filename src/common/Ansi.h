@@ -6,12 +6,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <string>
 
 namespace wl {
 
 QString fromAnsi(const QByteArray& bytes);
 QString fromAnsi(const std::string& bytes);
+QString fromAnsi(const char* bytes, qsizetype size);
 QByteArray toAnsi(const QString& text);
+std::string toAnsiString(QStringView text);
+// Appends the ANSI bytes of text to bytes.
+void appendAnsi(QByteArray& bytes, QStringView text);
+// Writes the ANSI bytes of text at out, which has room for text.size() bytes; the end of what it wrote.
+char* writeAnsi(QStringView text, char* out);
 
 } // namespace wl

@@ -130,6 +130,7 @@ struct Formats {
     std::int64_t second = std::numeric_limits<std::int64_t>::min();
     QString dateText;
     QString timeText;
+    QByteArray ansiText; // both, as ANSI
 };
 
 // The locale's short date (with a four-digit year) and long time without the zone, in the first form that is
@@ -181,6 +182,7 @@ Formats& formatsAt(std::int64_t localMs)
         const QDateTime at = fromLocalMs(second * 1000);
         f.dateText = f.writer.toString(at.date(), f.date);
         f.timeText = f.writer.toString(at.time(), f.time);
+        f.ansiText = toAnsi(f.dateText + u' ' + f.timeText);
         f.second = second;
     }
     return f;
@@ -206,6 +208,11 @@ QString DateText::time(std::int64_t localMs)
 QString DateText::dateTime(std::int64_t localMs)
 {
     return date(localMs) + u' ' + time(localMs);
+}
+
+QByteArray DateText::ansiDateTime(std::int64_t localMs)
+{
+    return formatsAt(localMs).ansiText;
 }
 
 std::optional<std::int64_t> DateText::parseDateTime(const QString& text)

@@ -6,6 +6,7 @@
 // same second: a locale that cannot read its own form back writes the 24-hour clock, or the same forms in
 // the C locale's digits.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     static QString date(std::int64_t localMs);
     static QString time(std::int64_t localMs);
     static QString dateTime(std::int64_t localMs);
+    // dateTime() as the ANSI bytes the files hold.
+    static QByteArray ansiDateTime(std::int64_t localMs);
     // A text made by dateTime() back to its local milliseconds; none for any other text.
     static std::optional<std::int64_t> parseDateTime(const QString& text);
 

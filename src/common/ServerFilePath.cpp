@@ -85,28 +85,52 @@ bool holdsControlCharacter(const QString& text)
     return false;
 }
 
-bool isServerFileName(const QString& server)
+namespace {
+
+// The rule but for what the file holds: the path the name gets.
+std::optional<QString> namedPath(const QString& server)
 {
     if (server.isEmpty() || server == u"." || server == u".." || holdsControlCharacter(server))
-        return false;
+        return std::nullopt;
     for (const QChar c : server) {
         if (kForbidden.contains(c))
-            return false;
+            return std::nullopt;
     }
     if (fromAnsi(toAnsi(server)) != server)
-        return false;
+        return std::nullopt;
     if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server) ||
         TextFiles::isInterruptedRewrite(server))
-        return false;
-    const QString path = DataFolder::path(server);
-    return !isAnotherEntrysName(path, server) && !TextFiles::holdsOtherThanText(path);
+        return std::nullopt;
+    QString path = DataFolder::path(server);
+    if (isAnotherEntrysName(path, server))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+bool isServerFileName(const QString& server)
+{
+    return serverFilePath(server).has_value();
 }
 
 std::optional<QString> serverFilePath(const QString& server)
 {
-    if (!isServerFileName(server))
+    std::optional<QString> path = namedPath(server);
+    if (!path || TextFiles::holdsOtherThanText(*path))
         return std::nullopt;
-    return DataFolder::path(server);
+    return path;
+}
+
+std::optional<QByteArray> readServerFile(const QString& server)
+{
+    const std::optional<QString> path = namedPath(server);
+    if (!path)
+        return std::nullopt;
+    QByteArray content;
+    if (TextFiles::readText(*path, content) == TextFiles::Found::OtherThanText)
+        return std::nullopt;
+    return content;
 }
 
 } // namespace wl

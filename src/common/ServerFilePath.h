@@ -12,6 +12,7 @@
 // A name is checked as it will be stored: where the program stores names in upper case, the caller checks the
 // upper-cased name. The folder is the one that datapath names.
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -22,5 +23,8 @@ bool holdsControlCharacter(const QString& text);
 
 bool isServerFileName(const QString& server);
 std::optional<QString> serverFilePath(const QString& server);
+// The server's file under the same rule, read once: its bytes (none when it is missing), or nothing when the
+// name gets no path or the file is not plain text.
+std::optional<QByteArray> readServerFile(const QString& server);
 
 } // namespace wl

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -118,17 +120,22 @@ FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
 
 FileResult TextFiles::appendLine(const QString& path, const QString& line)
 {
-    const QByteArray bytes = toAnsi(line) + kLineEnd;
+    QByteArray bytes = toAnsi(line);
+    bytes += kLineEnd;
+    return appendBytes(path, QFile::encodeName(path), bytes);
+}
+
+FileResult TextFiles::appendBytes(const QString& path, const QByteArray& encodedPath, const QByteArray& bytes)
+{
     const auto missing = [&path] {
         return FileResult::failure(QFileInfo(path).absoluteDir().exists() ? fileerror::FileNotFound
                                                                            : fileerror::PathNotFound);
     };
 #ifdef Q_OS_UNIX
     // One open, write and close: the job log takes a line at every check.
-    const QByteArray native = QFile::encodeName(path);
     int fd = -1;
     do {
-        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        fd = ::open(encodedPath.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
@@ -156,6 +163,7 @@ FileResult TextFiles::appendLine(const QString& path, const QString& line)
     }
     return {};
 #else
+    Q_UNUSED(encodedPath);
     if (!QFileInfo::exists(path))
         return missing();
     QFile file(path);
@@ -253,27 +261,97 @@ std::optional<qint64> TextFiles::size(const QString& path)
     return info.size();
 }
 
-bool TextFiles::holdsOtherThanText(const QString& path)
+namespace {
+
+// Looks at what is at path and, when it is a plain text file, reads it: whole into content when content is
+// given, else only through, in chunks.
+TextFiles::Found inspectText(const QString& path, QByteArray* content)
 {
+    using Found = TextFiles::Found;
+    constexpr qint64 chunk = 64 * 1024;
+#ifdef Q_OS_UNIX
+    // Looked at without following a link and without opening anything but a plain file; opened so that a file
+    // put in its place meanwhile (a pipe, a link) neither blocks nor leads elsewhere.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return Found::Nothing;
+    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
+        return Found::OtherThanText;
+    int fd = -1;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return Found::OtherThanText;
+    // Whole, the buffer holds the file and one byte more, so that the read that finds its end needs no growth.
+    QByteArray bytes(content ? static_cast<qsizetype>(st.st_size) + 1 : chunk, Qt::Uninitialized);
+    qsizetype size = 0;
+    bool other = false;
+    for (;;) {
+        if (content && size == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        char* at = bytes.data() + (content ? size : 0);
+        const ssize_t n = ::read(fd, at, static_cast<size_t>(content ? bytes.size() - size : chunk));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            other = n < 0;
+            break;
+        }
+        if (std::memchr(at, '\0', static_cast<size_t>(n))) {
+            other = true;
+            break;
+        }
+        size += n;
+    }
+    ::close(fd);
+    if (other)
+        return Found::OtherThanText;
+    if (content) {
+        bytes.resize(size);
+        *content = std::move(bytes);
+    }
+    return Found::Text;
+#else
     const QFileInfo info(path);
     if (info.isSymLink())
-        return true;
+        return Found::OtherThanText;
     if (!info.exists())
-        return false;
+        return Found::Nothing;
     constexpr QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
     if (!info.isFile() || (info.permissions() & executable))
-        return true;
+        return Found::OtherThanText;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
-    constexpr qint64 chunk = 64 * 1024;
+        return Found::OtherThanText;
+    QByteArray whole;
     for (;;) {
         const QByteArray bytes = file.read(chunk);
         if (bytes.contains('\0') || file.error() != QFileDevice::NoError)
-            return true;
+            return Found::OtherThanText;
         if (bytes.isEmpty())
-            return false;
+            break;
+        if (content)
+            whole += bytes;
     }
+    if (content)
+        *content = std::move(whole);
+    return Found::Text;
+#endif
+}
+
+} // namespace
+
+bool TextFiles::holdsOtherThanText(const QString& path)
+{
+    return inspectText(path, nullptr) == Found::OtherThanText;
+}
+
+TextFiles::Found TextFiles::readText(const QString& path, QByteArray& content)
+{
+    content.clear();
+    return inspectText(path, &content);
 }
 
 } // namespace wl

@@ -29,6 +29,9 @@ public:
     // Appends one line and CR LF, opening and closing the file for it. Fails when the file is missing:
     // the file is not created.
     static FileResult appendLine(const QString& path, const QString& line);
+    // The same for a line already made: its ANSI bytes with the CR LF, to the file at path, whose name
+    // encoded for the file system (QFile::encodeName) the caller keeps.
+    static FileResult appendBytes(const QString& path, const QByteArray& encodedPath, const QByteArray& line);
 
     // Every line that ends with a line break, in order. A last line without a line break is not read; an
     // empty, missing or unreadable file gives no lines.
@@ -58,6 +61,12 @@ public:
     // Something other than a plain text file such as the program writes is at path: a folder, a link, an
     // executable, a file that cannot be read or one holding NUL bytes. False when nothing is there.
     static bool holdsOtherThanText(const QString& path);
+
+    // What readText() found at a path.
+    enum class Found { Nothing, Text, OtherThanText };
+    // Reads the file at path whole when it is a plain text file (holdsOtherThanText() false): its bytes go to
+    // content, which is emptied otherwise.
+    static Found readText(const QString& path, QByteArray& content);
 };
 
 } // namespace wl

@@ -18,6 +18,8 @@ target_sources(wardline_lib PRIVATE
     common/Globals.cpp
     common/Globals.h
     common/ImageList.h
+    common/JobsLog.cpp
+    common/JobsLog.h
     common/ListBox.cpp
     common/ListBox.h
     common/ListView.cpp

@@ -8,6 +8,7 @@
 #include "common/DataFolder.h"
 #include "common/DateText.h"
 #include "common/Globals.h"
+#include "common/JobsLog.h"
 #include "common/ServerFilePath.h"
 #include "common/StateText.h"
 #include "common/TextFiles.h"
@@ -85,55 +86,31 @@ void ensureJobsLog(Form1& f)
         createJobsLog(path);
 }
 
-// The job log as the scheduled cycle in progress found it in its data folder: looked up once a cycle rather
-// than at every check. Empty outside a cycle.
-struct CycleJobsLog {
-    QString folder;
-    QString path;
-};
-
-CycleJobsLog& cycleJobsLog()
-{
-    static CycleJobsLog log;
-    return log;
-}
-
-// Holds the job log's path for the length of a cycle.
-class CycleJobsLogScope final {
-public:
-    explicit CycleJobsLogScope(Form1& f)
-    {
-        const QString path = dataFile(f, datafile::JobsLog);
-        cycleJobsLog() = {globals().console.datapath, path};
-    }
-    ~CycleJobsLogScope() { cycleJobsLog() = {}; }
-    CycleJobsLogScope(const CycleJobsLogScope&) = delete;
-    CycleJobsLogScope& operator=(const CycleJobsLogScope&) = delete;
-};
-
-// Appends a line of the scheduled check to the job log, making the log first when it is missing. In a cycle
-// the path found at its start serves while the data folder stays and the file is there.
-void appendCheckLine(Form1& f, const QStringList& fields)
+// Appends a line of the scheduled check to the job log, making the log first when it is missing.
+void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields)
 {
     globals().console.datapath = f.Text7->Text();
-    const CycleJobsLog& cycle = cycleJobsLog();
-    const bool inCycle = !cycle.path.isEmpty() && cycle.folder == globals().console.datapath;
-    QString path = inCycle ? cycle.path : dataFile(f, datafile::JobsLog);
-    FileResult written = TextFiles::appendLine(path, JobLogLine::make(DateText::now(), fields));
-    if (inCycle && (written.number == fileerror::FileNotFound || written.number == fileerror::PathNotFound)) {
-        path = dataFile(f, datafile::JobsLog);
-        written = TextFiles::appendLine(path, JobLogLine::make(DateText::now(), fields));
-    }
-    if (written.ok() || TextFiles::exists(path))
+    if (JobLogLine::append(fields).ok())
+        return;
+    const QString path = JobsLog::path();
+    if (TextFiles::exists(path))
         return;
     if (createJobsLog(path))
-        JobLogLine::append(path, fields);
+        JobLogLine::append(fields);
+}
+
+// A server's line of the scheduled traversal; a missing log is not made for it.
+void appendServerLine(Form1& f, const QString& server, const char* text)
+{
+    globals().console.datapath = f.Text7->Text();
+    JobLogLine::append({server, QString::fromLatin1(text)});
 }
 
 // The background of the pop-up's log-size label by the size of Jobs.log; the size when the file is there.
 std::optional<qint64> colourLogSize(Form1& f)
 {
-    const std::optional<qint64> size = TextFiles::size(dataFile(f, datafile::JobsLog));
+    globals().console.datapath = f.Text7->Text();
+    const std::optional<qint64> size = TextFiles::size(JobsLog::path());
     if (size)
         Form4::get().setLabel3BackColor(Form4::logSizeColor(*size));
     return size;
@@ -143,10 +120,10 @@ std::optional<qint64> colourLogSize(Form1& f)
 std::vector<ServiceRecord> serverRecords(Form1& f, const QString& server)
 {
     globals().console.datapath = f.Text7->Text();
-    const std::optional<QString> path = serverFilePath(server);
-    if (!path)
+    const std::optional<QByteArray> content = readServerFile(server);
+    if (!content)
         return {};
-    return ServerFile::records(TextFiles::readAllLines(*path));
+    return ServerFile::records(*content);
 }
 
 void takeRecord(const ServiceRecord& record)
@@ -189,11 +166,11 @@ StateQuery queryState(const QString& server, const QString& service)
     StateQuery q;
     platform::ScHandle manager = 0;
     platform::ScHandle handle = 0;
-    q.error = scm.OpenSCManagerA(toAnsi(server).toStdString(), win32::SC_MANAGER_CONNECT, manager);
+    q.error = scm.OpenSCManagerA(toAnsiString(server), win32::SC_MANAGER_CONNECT, manager);
     if (q.error != win32::ERROR_SUCCESS) {
         q.failedCall = 1;
     } else {
-        q.error = scm.OpenServiceA(manager, toAnsi(service).toStdString(), win32::GENERIC_READ, handle);
+        q.error = scm.OpenServiceA(manager, toAnsiString(service), win32::GENERIC_READ, handle);
         if (q.error != win32::ERROR_SUCCESS) {
             q.failedCall = 2;
         } else {
@@ -372,15 +349,14 @@ void Form1::trigger()
         return;
     colourLogSize(*this);
 
-    const CycleJobsLogScope jobsLog(*this);
+    const JobsLog::CycleScope jobsLog;
     ConsoleState& console = globals().console;
     CheckContext& c = globals().check;
     for (const QString& server : servers) {
         c.checkserver = server;
         const int item = ListView2->findItem(server);
         if (item != 0 && ListView2->ghosted(item)) {
-            JobLogLine::append(dataFile(*this, datafile::JobsLog),
-                               {server, QString::fromLatin1(JobLogLine::MaintenanceText)});
+            appendServerLine(*this, server, JobLogLine::MaintenanceText);
             continue;
         }
         pingserver(server);
@@ -388,8 +364,7 @@ void Form1::trigger()
             if (item != 0)
                 ListView2->setSmallIcon(item, IconMonitoredUnreachable);
             console.serverreachable = false;
-            JobLogLine::append(dataFile(*this, datafile::JobsLog),
-                               {server, QString::fromLatin1(JobLogLine::UnreachableText)});
+            appendServerLine(*this, server, JobLogLine::UnreachableText);
             c.lasterror = QString::fromLatin1(JobLogLine::UnreachableText);
         } else {
             if (item != 0)

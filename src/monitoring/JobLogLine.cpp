@@ -1,21 +1,37 @@
 #include "monitoring/JobLogLine.h"
 
+#include "common/Ansi.h"
 #include "common/DateText.h"
-#include "common/TextFiles.h"
+#include "common/JobsLog.h"
+
+#include <cstring>
 
 namespace wl {
 
-QString JobLogLine::make(std::int64_t localMs, const QStringList& fields)
+QByteArray JobLogLine::make(std::int64_t localMs, std::initializer_list<QStringView> fields)
 {
-    QString line = DateText::date(localMs) + u' ' + DateText::time(localMs);
-    for (const QString& field : fields)
-        line += u'\t' + field;
+    const QByteArray stamp = DateText::ansiDateTime(localMs);
+    qsizetype size = stamp.size() + 2;
+    for (const QStringView field : fields)
+        size += 1 + field.size();
+    // Each character is one byte at most.
+    QByteArray line(size, Qt::Uninitialized);
+    char* out = line.data();
+    std::memcpy(out, stamp.constData(), static_cast<std::size_t>(stamp.size()));
+    out += stamp.size();
+    for (const QStringView field : fields) {
+        *out++ = '\t';
+        out = writeAnsi(field, out);
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    line.truncate(out - line.constData());
     return line;
 }
 
-bool JobLogLine::append(const QString& path, const QStringList& fields)
+FileResult JobLogLine::append(std::initializer_list<QStringView> fields)
 {
-    return TextFiles::appendLine(path, make(DateText::now(), fields)).ok();
+    return JobsLog::appendBytes(make(DateText::now(), fields));
 }
 
 } // namespace wl

@@ -3,9 +3,12 @@
 // The lines the scheduled checks append to Jobs.log: the date and the time separated by one blank, then
 // each field preceded by a tab.
 
-#include <QString>
-#include <QStringList>
+#include "common/FileResult.h"
+
+#include <QByteArray>
+#include <QStringView>
 #include <cstdint>
+#include <initializer_list>
 
 namespace wl {
 
@@ -19,9 +22,10 @@ public:
     static constexpr char OpenServiceFailed[] = "Open Service failed.   Error  ";
     static constexpr char QueryStatusFailed[] = "Query Service Status failed.   Error  ";
 
-    static QString make(std::int64_t localMs, const QStringList& fields);
-    // Appends a line made now to the job log at path; false when it could not be written.
-    static bool append(const QString& path, const QStringList& fields);
+    // The line as the file holds it: ANSI bytes, CR LF at the end.
+    static QByteArray make(std::int64_t localMs, std::initializer_list<QStringView> fields);
+    // Appends a line made now to the job log (common/JobsLog.h); the file is not created.
+    static FileResult append(std::initializer_list<QStringView> fields);
 };
 
 } // namespace wl

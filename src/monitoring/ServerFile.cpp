@@ -1,5 +1,9 @@
 #include "monitoring/ServerFile.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace wl {
 
 QStringList ServerFile::propertiesTemplate()
@@ -30,6 +34,37 @@ std::vector<ServiceRecord> ServerFile::records(const QStringList& lines)
             break;
         if (ServiceRecord::isRecordLine(line))
             result.push_back(ServiceRecord::parse(line));
+    }
+    return result;
+}
+
+std::vector<ServiceRecord> ServerFile::records(const QByteArray& content)
+{
+    std::vector<ServiceRecord> result;
+    const char* data = content.constData();
+    const qsizetype size = content.size();
+    result.reserve(static_cast<std::size_t>(std::count(data, data + size, '\n')));
+    // The field texts of the record before, by their bytes: a field spelt as the one above it (the same
+    // action on every service) shares its text.
+    std::array<QByteArrayView, ServiceRecord::FieldCount> above;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const QByteArrayView line(data + start, i - start);
+        if (line.size() == qsizetype(sizeof PropertiesMarker - 1) &&
+            std::memcmp(line.data(), PropertiesMarker, sizeof PropertiesMarker - 1) == 0)
+            break;
+        if (line.size() > 0 && line.back() == ';') {
+            std::array<QByteArrayView, ServiceRecord::FieldCount> fields;
+            ServiceRecord record = ServiceRecord::parse(line, fields, result.empty() ? nullptr : &result.back(), above);
+            result.push_back(std::move(record));
+            above = fields;
+        }
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
     return result;
 }

@@ -21,6 +21,8 @@ public:
 
     // The records among the lines: those before the marker whose last character is ";", in order.
     static std::vector<ServiceRecord> records(const QStringList& lines);
+    // The same from the file's ANSI bytes, split into lines as TextFiles::readAllLines() splits them.
+    static std::vector<ServiceRecord> records(const QByteArray& content);
 
     // The start-up normalisation of the lines: the empty lines before the marker go, everything from the
     // marker on stays, and the template follows when no marker was there. Applying it twice changes nothing.

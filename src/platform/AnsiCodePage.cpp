@@ -52,18 +52,29 @@ std::u16string toUtf16(std::string_view bytes)
 
 std::string fromUtf16(std::u16string_view text)
 {
-    std::string bytes;
-    bytes.reserve(text.size());
+    std::string bytes(text.size(), '\0');
+    bytes.resize(fromUtf16(text, bytes.data()));
+    return bytes;
+}
+
+std::size_t fromUtf16(std::u16string_view text, char* out)
+{
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            bytes += Unmappable;
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            out[n++] = static_cast<char>(unit);
+            continue;
+        }
+        if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            out[n++] = Unmappable;
             ++i;
             continue;
         }
-        const std::optional<unsigned char> byte = fromUnicode(text[i]);
-        bytes += byte ? static_cast<char>(*byte) : Unmappable;
+        const std::optional<unsigned char> byte = fromUnicode(unit);
+        out[n++] = byte ? static_cast<char>(*byte) : Unmappable;
     }
-    return bytes;
+    return n;
 }
 
 } // namespace wl::platform::ansi

@@ -5,6 +5,7 @@
 // typographic quotes ...); its five unused bytes there, like every other byte, stand for the character of
 // the same number, so that any bytes read come back out unchanged.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,7 @@ std::optional<unsigned char> fromUnicode(char32_t character);
 std::u16string toUtf16(std::string_view bytes);
 // Every character (a surrogate pair is one) that the code page cannot hold becomes Unmappable.
 std::string fromUtf16(std::u16string_view text);
+// The same into out, which has room for text.size() bytes; the number of bytes written.
+std::size_t fromUtf16(std::u16string_view text, char* out);
 
 } // namespace wl::platform::ansi

@@ -182,6 +182,11 @@ TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneMayBeTheServersFile)
     const QByteArray before = take("srv-x");
     EXPECT_EQ(isServerFileName("SRV-X"), GetParam().accepted);
     EXPECT_EQ(serverFilePath("SRV-X").has_value(), GetParam().accepted);
+    // Read under the rule in one go: the same judgement, and the bytes the file holds.
+    const std::optional<QByteArray> read = readServerFile("SRV-X");
+    EXPECT_EQ(read.has_value(), GetParam().accepted);
+    if (read && GetParam().accepted)
+        EXPECT_EQ(*read, before);
     EXPECT_EQ(take("srv-x"), before) << "the check reads only";
 }
 

@@ -45,6 +45,7 @@ TEST_F(DateTextTest, EveryLocaleWritesAnsiThatReadsBackAndTidyTimes)
             const QString text = DateText::dateTime(ms);
             EXPECT_EQ(text, DateText::date(ms) + u' ' + DateText::time(ms));
             EXPECT_EQ(fromAnsi(toAnsi(text)), text) << locale.name().toStdString() << ": " << text.toStdString();
+            EXPECT_EQ(DateText::ansiDateTime(ms), toAnsi(text)) << locale.name().toStdString();
             EXPECT_EQ(DateText::parseDateTime(text), ms) << locale.name().toStdString() << ": " << text.toStdString();
             EXPECT_TRUE(tidy(DateText::time(ms)))
                 << locale.name().toStdString() << ": " << DateText::time(ms).toStdString();

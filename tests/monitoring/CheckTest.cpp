@@ -1,5 +1,9 @@
 #include "monitoring/MonitoringFixture.h"
 
+#include "common/Ansi.h"
+#include "monitoring/JobLogLine.h"
+
+#include <QDateTime>
 #include <QDir>
 
 namespace wl::testing {
@@ -273,6 +277,67 @@ TEST_F(CheckTest, DeletedJobLogIsMadeAgainForTheNextLine)
     markLog();
     f.checkintervall("30");
     EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
+}
+
+TEST(JobLogLineText, IsTheAnsiOfTheDateTimeAndTheTabbedFieldsInEveryLocale)
+{
+    const std::int64_t ms = QDateTime(QDate(2026, 12, 18), QTime(21, 5, 9), Qt::UTC).toMSecsSinceEpoch();
+    const QString fields[] = {QStringLiteral("SRV-\u00c4"), QStringLiteral("Dienst\u20ac\u540d\U0001F600"), QString(),
+                              QStringLiteral("Open Service failed.   Error  1060")};
+    for (const char* name : {"C", "de_DE", "fr_FR", "ja_JP", "ar_EG", "fa_IR", "en_US", "C"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QByteArray line = JobLogLine::make(ms, {fields[0], fields[1], fields[2], fields[3]});
+        EXPECT_EQ(line, toAnsi(DateText::dateTime(ms) + u'\t' + fields[0] + u'\t' + fields[1] + u'\t' + fields[2] +
+                               u'\t' + fields[3]) +
+                            "\r\n")
+            << name;
+        EXPECT_TRUE(line.contains("\tSRV-\xc4\tDienst\x80??\t\t")) << name;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// The lines of a log file from offset on, each without its date and time.
+QStringList fieldsFrom(const QByteArray& bytes, qsizetype offset)
+{
+    QStringList out;
+    for (const QString& line : QString::fromLatin1(bytes.mid(offset)).split("\r\n", Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        out << (tab < 0 ? line : line.mid(tab));
+    }
+    return out;
+}
+
+TEST_F(CheckTest, JobLogRenamedInTheMiddleOfACycleTakesTheRestOfIt)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;Alert;;;;;", "Spooler;Spooler;;;;;;"});
+    const qsizetype before = readFile("Jobs.log").size();
+    bool renamed = false;
+    tp().events().setHook([&](int) {
+        if (!renamed)
+            renamed = QFile::rename(filePath("Jobs.log"), filePath("JOBS.LOG"));
+    });
+    f.checkintervall("30");
+    tp().events().setHook({});
+    ASSERT_TRUE(renamed);
+    EXPECT_FALSE(fileExists("Jobs.log"));
+    EXPECT_EQ(fieldsFrom(readFile("JOBS.LOG"), before),
+              (QStringList{"\tSRV-A\tDfs\tStopped", "Alert activated", "\tSRV-A\tSpooler\tRunning"}));
+}
+
+TEST_F(CheckTest, JobLogDeletedInTheMiddleOfACycleIsMadeAgainByTheNextCheck)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;Alert;;;;;", "Spooler;Spooler;;;;;;"});
+    bool removed = false;
+    tp().events().setHook([&](int) {
+        if (!removed)
+            removed = QFile::remove(filePath("Jobs.log"));
+    });
+    f.checkintervall("30");
+    tp().events().setHook({});
+    ASSERT_TRUE(removed);
+    // The action's line finds no log and is lost; the next check makes the log for its own line.
+    EXPECT_EQ(fieldsFrom(readFile("Jobs.log"), 0), QStringList{"\tSRV-A\tSpooler\tRunning"});
+    EXPECT_EQ(globals().results.alertresult, "Alert activated");
 }
 
 TEST_F(CheckTest, FailuresOfScheduledCyclesAccumulate)

@@ -1,5 +1,6 @@
 #include "monitoring/MonitoringFixture.h"
 
+#include "common/TextFiles.h"
 #include "monitoring/ServerFile.h"
 #include "monitoring/ServiceRecord.h"
 
@@ -104,6 +105,34 @@ TEST(ServerFileRecords, OnlyLinesEndingInSemicolonBeforeTheMarker)
     EXPECT_EQ(records[0].keyName, "Spooler");
     // A short record never takes a field from the record before it.
     EXPECT_EQ(records[1], (ServiceRecord{"Dfs", "Dfs", {"", "", "", "", ""}}));
+}
+
+// The record fields in line order, each with whether it is null.
+std::vector<std::pair<QString, bool>> fieldsOf(const ServiceRecord& r)
+{
+    std::vector<std::pair<QString, bool>> out{{r.displayName, r.displayName.isNull()}, {r.keyName, r.keyName.isNull()}};
+    for (const QString& slot : r.actions)
+        out.emplace_back(slot, slot.isNull());
+    return out;
+}
+
+TEST_F(LookinfileTest, RecordsReadFromTheBytesAreThoseOfTheLines)
+{
+    std::vector<QByteArray> files;
+    for (const LookCase& c : LookCases)
+        files.push_back(c.before);
+    files.push_back("Dfs;Dfs;Alert;;;;;\r\nFax;Fax;\r\nWeb;Web;Alert;;;;;\r\nMsg;Msg;;;;;;\r\nOld;Old;Alert;\r\n");
+    files.push_back("S\x80rv;\x9f\xe9\x81;Play Sound: C:\\\x8a.wav;;;;;\rT;T;Alert;;;;;\rU;U;;;;;;");
+    files.push_back(" [Properties:]\r\nA;A;;;;;;\r\n[Properties:] \r\nB;B;;;;;;\n\r[Properties:]\r\nC;C;;;;;;\r\n");
+    files.push_back("A;A;Alert;Alert;Alert;Alert;Alert;\r\nA;A;Alert;Alert;Alert;Alert;Alert;\r\n;;;;;;;\r\n;\r\n");
+    for (const QByteArray& bytes : files) {
+        writeFile("SRV-R", bytes);
+        const std::vector<ServiceRecord> fromLines = ServerFile::records(TextFiles::readAllLines(filePath("SRV-R")));
+        const std::vector<ServiceRecord> fromBytes = ServerFile::records(bytes);
+        ASSERT_EQ(fromBytes.size(), fromLines.size()) << bytes.toStdString();
+        for (std::size_t i = 0; i < fromBytes.size(); ++i)
+            EXPECT_EQ(fieldsOf(fromBytes[i]), fieldsOf(fromLines[i])) << bytes.toStdString() << " record " << i;
+    }
 }
 
 TEST(ServerFileRecords, ActionColumnKeepsTheSeparatorsOfEmptySlots)
