@@ -69,18 +69,18 @@ FileResult JobsLog::append(const QString& line)
     return appendBytes(bytes);
 }
 
-FileResult JobsLog::appendBytes(const QByteArray& line)
+FileResult JobsLog::appendBytes(const QByteArray& line, qint64* sizeAfter)
 {
     Cycle* c = inCycle();
     if (!c) {
         const Location log = lookUp();
-        return TextFiles::appendBytes(log.path, log.encoded, line);
+        return TextFiles::appendBytes(log.path, log.encoded, line, sizeAfter);
     }
-    const FileResult written = TextFiles::appendBytes(c->log.path, c->log.encoded, line);
+    const FileResult written = TextFiles::appendBytes(c->log.path, c->log.encoded, line, sizeAfter);
     if (written.number != fileerror::FileNotFound && written.number != fileerror::PathNotFound)
         return written;
     c->log = lookUp();
-    return TextFiles::appendBytes(c->log.path, c->log.encoded, line);
+    return TextFiles::appendBytes(c->log.path, c->log.encoded, line, sizeAfter);
 }
 
 } // namespace wl

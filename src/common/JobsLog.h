@@ -29,8 +29,9 @@ public:
     static QString path();
     // Appends the line and CR LF, as TextFiles::appendLine() does; the file is not created.
     static FileResult append(const QString& line);
-    // The same for a line already made: its ANSI bytes with the CR LF.
-    static FileResult appendBytes(const QByteArray& line);
+    // The same for a line already made: its ANSI bytes with the CR LF; the file's size after it goes to
+    // sizeAfter when given (TextFiles::appendBytes()).
+    static FileResult appendBytes(const QByteArray& line, qint64* sizeAfter = nullptr);
 };
 
 } // namespace wl

@@ -6,13 +6,16 @@ namespace wl {
 
 QString StateText(std::uint32_t code)
 {
-    static constexpr std::array<const char*, 7> words = {
-        statetext::Stopped,        statetext::BeingStarted, statetext::BeingStopped, statetext::Running,
-        statetext::BeingContinued, statetext::BeingPaused,  statetext::Paused,
+    // Made once: every check takes one.
+    static const std::array<QString, 7> words = {
+        QString::fromLatin1(statetext::Stopped),        QString::fromLatin1(statetext::BeingStarted),
+        QString::fromLatin1(statetext::BeingStopped),   QString::fromLatin1(statetext::Running),
+        QString::fromLatin1(statetext::BeingContinued), QString::fromLatin1(statetext::BeingPaused),
+        QString::fromLatin1(statetext::Paused),
     };
     if (code < 1 || code > words.size())
         return {};
-    return QString::fromLatin1(words[code - 1]);
+    return words[code - 1];
 }
 
 } // namespace wl

@@ -125,8 +125,11 @@ FileResult TextFiles::appendLine(const QString& path, const QString& line)
     return appendBytes(path, QFile::encodeName(path), bytes);
 }
 
-FileResult TextFiles::appendBytes(const QString& path, const QByteArray& encodedPath, const QByteArray& bytes)
+FileResult TextFiles::appendBytes(const QString& path, const QByteArray& encodedPath, const QByteArray& bytes,
+                                  qint64* sizeAfter)
 {
+    if (sizeAfter)
+        *sizeAfter = -1;
     const auto missing = [&path] {
         return FileResult::failure(QFileInfo(path).absoluteDir().exists() ? fileerror::FileNotFound
                                                                            : fileerror::PathNotFound);
@@ -156,6 +159,9 @@ FileResult TextFiles::appendBytes(const QString& path, const QByteArray& encoded
         }
         written += n;
     }
+    // Appending leaves the offset at the end of the file.
+    if (error == 0 && sizeAfter)
+        *sizeAfter = static_cast<qint64>(::lseek(fd, 0, SEEK_CUR));
     ::close(fd);
     if (error != 0) {
         const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
@@ -172,6 +178,8 @@ FileResult TextFiles::appendBytes(const QString& path, const QByteArray& encoded
                                        : FileResult::failure(fileerror::FileNotFound);
     const bool written = file.write(bytes) == bytes.size() && file.error() == QFileDevice::NoError;
     const QFileDevice::FileError error = file.error();
+    if (written && sizeAfter)
+        *sizeAfter = file.size();
     file.close();
     if (!written)
         return writeFailure(path, error);

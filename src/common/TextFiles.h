@@ -30,8 +30,10 @@ public:
     // the file is not created.
     static FileResult appendLine(const QString& path, const QString& line);
     // The same for a line already made: its ANSI bytes with the CR LF, to the file at path, whose name
-    // encoded for the file system (QFile::encodeName) the caller keeps.
-    static FileResult appendBytes(const QString& path, const QByteArray& encodedPath, const QByteArray& line);
+    // encoded for the file system (QFile::encodeName) the caller keeps. When sizeAfter is given, the file's
+    // size once the line is in goes there (-1 when the line could not be written).
+    static FileResult appendBytes(const QString& path, const QByteArray& encodedPath, const QByteArray& line,
+                                  qint64* sizeAfter = nullptr);
 
     // Every line that ends with a line break, in order. A last line without a line break is not read; an
     // empty, missing or unreadable file gives no lines.

@@ -86,17 +86,18 @@ void ensureJobsLog(Form1& f)
         createJobsLog(path);
 }
 
-// Appends a line of the scheduled check to the job log, making the log first when it is missing.
-void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields)
+// Appends a line of the scheduled check to the job log, making the log first when it is missing. The log's
+// size after the line goes to sizeAfter when given (-1 when not written).
+void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr)
 {
     globals().console.datapath = f.Text7->Text();
-    if (JobLogLine::append(fields).ok())
+    if (JobLogLine::append(fields, sizeAfter).ok())
         return;
     const QString path = JobsLog::path();
     if (TextFiles::exists(path))
         return;
     if (createJobsLog(path))
-        JobLogLine::append(fields);
+        JobLogLine::append(fields, sizeAfter);
 }
 
 // A server's line of the scheduled traversal; a missing log is not made for it.
@@ -106,11 +107,12 @@ void appendServerLine(Form1& f, const QString& server, const char* text)
     JobLogLine::append({server, QString::fromLatin1(text)});
 }
 
-// The background of the pop-up's log-size label by the size of Jobs.log; the size when the file is there.
-std::optional<qint64> colourLogSize(Form1& f)
+// The background of the pop-up's log-size label by the size of Jobs.log; the size when the file is there. A
+// size known from the line just written (0 or more) is taken as it is.
+std::optional<qint64> colourLogSize(Form1& f, qint64 known = -1)
 {
     globals().console.datapath = f.Text7->Text();
-    const std::optional<qint64> size = TextFiles::size(JobsLog::path());
+    const std::optional<qint64> size = known >= 0 ? std::optional<qint64>(known) : TextFiles::size(JobsLog::path());
     if (size)
         Form4::get().setLabel3BackColor(Form4::logSizeColor(*size));
     return size;
@@ -237,12 +239,27 @@ bool slotBegins(const QString& slot, const char* prefix)
 }
 
 // Appends a line to the pop-up's hidden failure text: date, time, the computer, then each field after two tabs.
-void appendFailureText(const QString& date, const QString& time, const QString& server, const QStringList& fields)
+void appendFailureText(const QString& date, const QString& time, const QString& server,
+                       std::initializer_list<QStringView> fields)
 {
-    QString line = date + QStringLiteral("  ") + time + QStringLiteral("  ") + QString::fromLatin1(OnComputer) + server;
-    for (const QString& field : fields)
-        line += QStringLiteral("\t\t") + field;
-    Form4::get().Text1->appendText(line + QStringLiteral("\r\n"));
+    const QLatin1String onComputer(OnComputer);
+    qsizetype size = date.size() + 2 + time.size() + 2 + onComputer.size() + server.size() + 2;
+    for (const QStringView field : fields)
+        size += 2 + field.size();
+    QString line;
+    line.reserve(size);
+    line += date;
+    line += QLatin1String("  ");
+    line += time;
+    line += QLatin1String("  ");
+    line += onComputer;
+    line += server;
+    for (const QStringView field : fields) {
+        line += QLatin1String("\t\t");
+        line += field;
+    }
+    line += QLatin1String("\r\n");
+    Form4::get().Text1->appendText(line);
 }
 
 void addFailureRow(const QString& date, const QString& time, const QString& server, const QString& service,
@@ -400,14 +417,16 @@ void Form1::monitorservice(QString service)
     const QString state = StateText(q.state);
     c.checkstate = state;
     // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
-    appendCheckLine(*this, {server, service, state});
-    if (state == QLatin1String(Running))
+    const bool running = state == QLatin1String(Running);
+    qint64 logSize = -1;
+    appendCheckLine(*this, {server, service, state}, running ? nullptr : &logSize);
+    if (running)
         return;
 
     const ContextKeeper keeper;
     const Slots slotTexts = currentSlots();
 
-    if (const std::optional<qint64> size = colourLogSize(*this)) {
+    if (const std::optional<qint64> size = colourLogSize(*this, logSize)) {
         Form4::get().Label3->setText(QStringLiteral("Current Logfilesize :  ") + QString::number(*size) +
                                      QStringLiteral("  Bytes"));
     }

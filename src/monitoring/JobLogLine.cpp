@@ -29,9 +29,9 @@ QByteArray JobLogLine::make(std::int64_t localMs, std::initializer_list<QStringV
     return line;
 }
 
-FileResult JobLogLine::append(std::initializer_list<QStringView> fields)
+FileResult JobLogLine::append(std::initializer_list<QStringView> fields, qint64* sizeAfter)
 {
-    return JobsLog::appendBytes(make(DateText::now(), fields));
+    return JobsLog::appendBytes(make(DateText::now(), fields), sizeAfter);
 }
 
 } // namespace wl

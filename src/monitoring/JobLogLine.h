@@ -24,8 +24,9 @@ public:
 
     // The line as the file holds it: ANSI bytes, CR LF at the end.
     static QByteArray make(std::int64_t localMs, std::initializer_list<QStringView> fields);
-    // Appends a line made now to the job log (common/JobsLog.h); the file is not created.
-    static FileResult append(std::initializer_list<QStringView> fields);
+    // Appends a line made now to the job log (common/JobsLog.h); the file is not created. The log's size
+    // after the line goes to sizeAfter when given (-1 when not written).
+    static FileResult append(std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr);
 };
 
 } // namespace wl

@@ -1,5 +1,7 @@
 #include "monitoring/ServerFile.h"
 
+#include "common/Ansi.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -38,15 +40,53 @@ std::vector<ServiceRecord> ServerFile::records(const QStringList& lines)
     return result;
 }
 
+namespace {
+
+constexpr std::size_t FieldCount = 2 + ServiceRecord::SlotCount;
+
+// A record's field texts in line order.
+std::array<QString*, FieldCount> fieldTexts(ServiceRecord& r)
+{
+    return {&r.displayName, &r.keyName, &r.actions[0], &r.actions[1], &r.actions[2], &r.actions[3], &r.actions[4]};
+}
+
+// The bytes of a record line's fields; a field the line lacks has none (a null view).
+using FieldBytes = std::array<QByteArrayView, FieldCount>;
+
+// Cuts the fields of a record line as ServiceRecord::parse() does. A field spelt as the same field of the record
+// above (the same action on every service) shares that record's text.
+void parseInto(ServiceRecord& r, QByteArrayView line, FieldBytes& fields, ServiceRecord* above,
+               const FieldBytes& aboveFields)
+{
+    const std::array<QString*, FieldCount> texts = fieldTexts(r);
+    fields = {};
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    for (std::size_t i = 0; i < FieldCount; ++i) {
+        const auto* semicolon = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)));
+        if (!semicolon)
+            break;
+        const auto size = static_cast<std::size_t>(semicolon - at);
+        fields[i] = QByteArrayView(at, static_cast<qsizetype>(size));
+        const QByteArrayView same = above ? aboveFields[i] : QByteArrayView();
+        if (same.data() && static_cast<std::size_t>(same.size()) == size && std::memcmp(same.data(), at, size) == 0)
+            *texts[i] = *fieldTexts(*above)[i];
+        else
+            *texts[i] = fromAnsi(at, static_cast<qsizetype>(size));
+        at = semicolon + 1;
+    }
+}
+
+} // namespace
+
 std::vector<ServiceRecord> ServerFile::records(const QByteArray& content)
 {
     std::vector<ServiceRecord> result;
     const char* data = content.constData();
     const qsizetype size = content.size();
     result.reserve(static_cast<std::size_t>(std::count(data, data + size, '\n')));
-    // The field texts of the record before, by their bytes: a field spelt as the one above it (the same
-    // action on every service) shares its text.
-    std::array<QByteArrayView, ServiceRecord::FieldCount> above;
+    FieldBytes fields;
+    FieldBytes above;
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
@@ -57,9 +97,11 @@ std::vector<ServiceRecord> ServerFile::records(const QByteArray& content)
             std::memcmp(line.data(), PropertiesMarker, sizeof PropertiesMarker - 1) == 0)
             break;
         if (line.size() > 0 && line.back() == ';') {
-            std::array<QByteArrayView, ServiceRecord::FieldCount> fields;
-            ServiceRecord record = ServiceRecord::parse(line, fields, result.empty() ? nullptr : &result.back(), above);
-            result.push_back(std::move(record));
+            // Made in place: the record above must not move while this one is made.
+            if (result.size() == result.capacity())
+                result.reserve(result.size() * 2 + 1);
+            ServiceRecord* previous = result.empty() ? nullptr : &result.back();
+            parseInto(result.emplace_back(), line, fields, previous, above);
             above = fields;
         }
         if (c == '\r' && i + 1 < size && data[i + 1] == '\n')

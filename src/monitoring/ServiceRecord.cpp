@@ -1,9 +1,5 @@
 #include "monitoring/ServiceRecord.h"
 
-#include "common/Ansi.h"
-
-#include <QStringList>
-#include <cstring>
 
 namespace wl {
 
@@ -31,42 +27,6 @@ ServiceRecord ServiceRecord::parse(const QString& line)
     return r;
 }
 
-namespace {
-
-// The record's field texts in line order.
-template <typename Record> auto fieldTexts(Record& r)
-{
-    return std::array{&r.displayName, &r.keyName,    &r.actions[0], &r.actions[1],
-                      &r.actions[2],  &r.actions[3], &r.actions[4]};
-}
-
-} // namespace
-
-ServiceRecord ServiceRecord::parse(QByteArrayView line, std::array<QByteArrayView, FieldCount>& fields,
-                                   const ServiceRecord* above, const std::array<QByteArrayView, FieldCount>& aboveFields)
-{
-    ServiceRecord r;
-    const auto texts = fieldTexts(r);
-    fields = {};
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const auto* semicolon = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)));
-        if (!semicolon)
-            break;
-        const auto size = static_cast<std::size_t>(semicolon - at);
-        fields[i] = QByteArrayView(at, static_cast<qsizetype>(size));
-        // A field the record above lacks has no bytes at all.
-        const QByteArrayView same = above ? aboveFields[i] : QByteArrayView();
-        if (same.data() && static_cast<std::size_t>(same.size()) == size && std::memcmp(same.data(), at, size) == 0)
-            *texts[i] = *fieldTexts(*above)[i];
-        else
-            *texts[i] = fromAnsi(at, static_cast<qsizetype>(size));
-        at = semicolon + 1;
-    }
-    return r;
-}
-
 QString ServiceRecord::line() const
 {
     QString text = displayName + u';' + keyName + u';';
@@ -82,10 +42,18 @@ QString ServiceRecord::actionColumn() const
 
 QString ServiceRecord::actionColumn(const std::array<QString, SlotCount>& actions)
 {
-    QStringList texts;
+    const QLatin1String separator("   ");
+    qsizetype size = separator.size() * (SlotCount - 1);
     for (const QString& slot : actions)
-        texts << slot;
-    return texts.join(QStringLiteral("   "));
+        size += slot.size();
+    QString text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += actions[i];
+    }
+    return text;
 }
 
 } // namespace wl

@@ -4,7 +4,6 @@
 // key name and the five action slots. Fields are cut at the first seven ";" found from the left; text after
 // the seventh is ignored. A line with fewer ";" leaves the fields it lacks empty.
 
-#include <QByteArrayView>
 #include <QString>
 #include <array>
 
@@ -21,13 +20,6 @@ struct ServiceRecord {
     static bool isRecordLine(const QString& line);
     // The fields of a record line.
     static ServiceRecord parse(const QString& line);
-    static constexpr int FieldCount = 2 + SlotCount;
-    // The same from the line's ANSI bytes. The bytes of each field go to fields (empty for a field the line
-    // lacks); a field whose bytes are those of the same field of another record (aboveFields, cut from the
-    // record above) shares that record's text.
-    static ServiceRecord parse(QByteArrayView line, std::array<QByteArrayView, FieldCount>& fields,
-                               const ServiceRecord* above = nullptr,
-                               const std::array<QByteArrayView, FieldCount>& aboveFields = {});
     // The stored line: the seven fields, each followed by ";".
     QString line() const;
 
