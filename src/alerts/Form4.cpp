@@ -79,6 +79,13 @@ QColor Form4::Label3BackColor() const
 
 void Form4::setLabel3BackColor(const QColor& color)
 {
+    // The checks set it with every failure; the colour it has already costs nothing.
+    const QPalette& current = Label3->palette();
+    const auto holds = [&](QPalette::ColorGroup group) {
+        return current.isBrushSet(group, QPalette::Window) && current.color(group, QPalette::Window) == color;
+    };
+    if (holds(QPalette::Active) && holds(QPalette::Inactive) && holds(QPalette::Disabled))
+        return;
     QPalette p = Label3->palette();
     p.setColor(QPalette::Window, color);
     Label3->setPalette(p);
@@ -103,7 +110,8 @@ void Form4::buildWindow()
 
     auto* labels = new QHBoxLayout;
     Label1 = new QLabel(this);
-    Label3 = new QLabel(this);
+    Label3 = new Label(this);
+    Label3->setBatchedText(true); // a new size with every failure, faster than anyone reads it
     Label3->setAutoFillBackground(true);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setLabel3BackColor(buttonFace());

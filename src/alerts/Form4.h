@@ -4,6 +4,7 @@
 // set its labels and show it; from a row the user goes back to the service in the main window.
 
 #include "common/Form.h"
+#include "common/Label.h"
 #include "common/ListView.h"
 #include "common/TextBox.h"
 
@@ -36,7 +37,7 @@ public:
     TextBox* Text1;        // hidden failure text, one line per listed service
     QLabel* Label1;        // "Next scan at :  ..." or "Interval in turn"
     QLabel* Label2;        // list caption (bold)
-    QLabel* Label3;        // job-log size
+    Label* Label3;         // job-log size, changing with every failure
     ListView* ListView1;   // the failure rows
     QCheckBox* Check1;     // ticked: no automatic pop-up
     QPushButton* Command1; // "Cl&ose"

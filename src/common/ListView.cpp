@@ -135,13 +135,22 @@ QTreeWidgetItem* ListView::row(int index) const
 
 int ListView::addItem(const QString& text, int smallIcon)
 {
+    return addRow({text}, smallIcon);
+}
+
+int ListView::addRow(const QStringList& texts, int smallIcon)
+{
     if (QTreeWidget::columnCount() == 0)
         setColumnCount(1);
-    // The text goes in with the row, so that the row's index sees it.
-    addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
-    const int index = count();
-    setSmallIcon(index, smallIcon);
-    return index;
+    // The row is whole before it goes in: the row's index sees its text, and the view hears of it once. A row
+    // without a picture holds none (it takes less memory).
+    auto* item = new QTreeWidgetItem(texts);
+    if (smallIcon != 0) {
+        item->setData(0, IconRole, smallIcon);
+        item->setIcon(0, picture(smallIcon, false));
+    }
+    addTopLevelItem(item);
+    return count();
 }
 
 void ListView::removeItem(int index)
@@ -172,16 +181,24 @@ int ListView::smallIcon(int index) const
     return r ? r->data(0, IconRole).toInt() : 0;
 }
 
+QIcon ListView::picture(int icon, bool ghosted) const
+{
+    QIcon pic = m_images ? m_images->icon(icon) : QIcon();
+    if (ghosted && !pic.isNull())
+        pic = QIcon(pic.pixmap(16, 16, QIcon::Disabled));
+    return pic;
+}
+
 void ListView::setSmallIcon(int index, int icon)
 {
     auto* r = row(index);
     if (!r)
         return;
+    // The picture the row shows already: the row is left as it is and not painted again.
+    if (r->data(0, IconRole).toInt() == icon)
+        return;
     r->setData(0, IconRole, icon);
-    QIcon pic = m_images ? m_images->icon(icon) : QIcon();
-    if (ghosted(index) && !pic.isNull())
-        pic = QIcon(pic.pixmap(16, 16, QIcon::Disabled));
-    r->setIcon(0, pic);
+    r->setIcon(0, picture(icon, ghosted(index)));
 }
 
 bool ListView::ghosted(int index) const
@@ -197,7 +214,7 @@ void ListView::setGhosted(int index, bool ghosted)
         return;
     r->setData(0, GhostRole, ghosted);
     r->setForeground(0, ghosted ? palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
-    setSmallIcon(index, smallIcon(index));
+    r->setIcon(0, picture(smallIcon(index), ghosted));
 }
 
 QString ListView::subItem(int index, int sub) const

@@ -36,6 +36,8 @@ public:
     int count() const { return topLevelItemCount(); }
     // Adds a row at the end and returns its index.
     int addItem(const QString& text, int smallIcon = 0);
+    // Adds a row at the end with its text and the texts of its sub-items, in one step; returns its index.
+    int addRow(const QStringList& texts, int smallIcon = 0);
     void removeItem(int index);
     void clearRows();
 
@@ -79,6 +81,7 @@ protected:
 
 private:
     QTreeWidgetItem* row(int index) const;
+    QIcon picture(int icon, bool ghosted) const;
     void rowsAdded(int first, int last);
     void dropIndex() { m_indexed = false; }
 

@@ -20,6 +20,8 @@ target_sources(wardline_lib PRIVATE
     common/ImageList.h
     common/JobsLog.cpp
     common/JobsLog.h
+    common/Label.cpp
+    common/Label.h
     common/ListBox.cpp
     common/ListBox.h
     common/ListView.cpp

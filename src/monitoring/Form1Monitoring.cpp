@@ -266,14 +266,9 @@ void addFailureRow(const QString& date, const QString& time, const QString& serv
                    const QString& state, const QString& actions, bool red)
 {
     ListView* rows = Form4::get().ListView1;
-    const int row = rows->addItem(date);
+    const int row = rows->addRow({date, time, server, service, state, actions});
     if (rows->columnCount() < 6)
         rows->addColumn(QStringLiteral("Action:"), 3950);
-    rows->setSubItem(row, 1, time);
-    rows->setSubItem(row, 2, server);
-    rows->setSubItem(row, 3, service);
-    rows->setSubItem(row, 4, state);
-    rows->setSubItem(row, 5, actions);
     if (red) {
         for (int sub = 2; sub <= 4; ++sub)
             rows->setSubItemColor(row, sub, Red);

@@ -147,6 +147,41 @@ TEST_F(Form4Test, ActivationWithoutJobLogKeepsTheLabel)
     EXPECT_EQ(f.Label3BackColor(), Form4::red());
 }
 
+// The checks colour the label at every failure: the colour it has already changes nothing, and the
+// button-face colour it starts with is its own, not the one it inherits.
+TEST_F(Form4Test, LogSizeColourChangesOnlyWhenItDiffers)
+{
+    start();
+    Form4& f = Form4::get();
+    EXPECT_TRUE(f.Label3->palette().isBrushSet(QPalette::Active, QPalette::Window));
+    EXPECT_EQ(f.Label3BackColor(), Form4::buttonFace());
+    int changes = 0;
+    struct Watch final : QObject {
+        int* changes;
+        explicit Watch(int* c) : changes(c) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::PaletteChange)
+                ++*changes;
+            return QObject::eventFilter(watched, event);
+        }
+    } watch(&changes);
+    f.Label3->installEventFilter(&watch);
+
+    f.setLabel3BackColor(Form4::buttonFace());
+    EXPECT_EQ(changes, 0);
+    f.setLabel3BackColor(Form4::red());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(f.Label3BackColor(), Form4::red());
+    EXPECT_EQ(f.Label3->palette().color(QPalette::Disabled, QPalette::Window), Form4::red());
+    f.setLabel3BackColor(Form4::red());
+    EXPECT_EQ(changes, 1);
+    f.setLabel3BackColor(Form4::buttonFace());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(f.Label3BackColor(), Form4::buttonFace());
+    f.Label3->removeEventFilter(&watch);
+}
+
 // ---- Buttons ------------------------------------------------------------------------------------------
 
 TEST_F(Form4Test, CloseHidesAndKeepsTheRowsWhileTheCloseBoxLosesThem)

@@ -1,5 +1,7 @@
 #include "common/ComboBox.h"
 #include "common/Form.h"
+#include "common/ImageList.h"
+#include "common/Label.h"
 #include "common/ListView.h"
 #include "common/TextBox.h"
 
@@ -7,6 +9,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace wl {
@@ -255,6 +259,146 @@ TEST(ListViewTest, BatchedRowsPaintTogetherButAreThereAtOnce)
     while (!view.updatesEnabled() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(view.updatesEnabled());
+}
+
+// A row goes in whole: the view hears of it once, with every text there. Setting the picture a row shows
+// already changes nothing the view would paint again; a ghosted row keeps its dimmed picture.
+TEST(ListViewTest, RowsGoInWholeAndAnUnchangedPictureIsNotPaintedAgain)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    ImageList images;
+    images.add(QIcon(red));
+    images.add(QIcon(blue));
+    ListView view;
+    view.setImageList(&images);
+    for (const char* caption : {"Date:", "Time:", "Computer:"})
+        view.addColumn(caption, 1000);
+
+    int inserted = 0;
+    int changed = 0;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(view.model(), &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    EXPECT_EQ(view.addRow({"18.12.2026", "09:00:00", "SRV-A"}, 1), 1);
+    EXPECT_EQ(view.addRow({"18.12.2026", "09:00:01", "SRV-B"}), 2);
+    EXPECT_EQ(inserted, 2);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(view.subItem(1, 2), "SRV-A");
+    EXPECT_EQ(view.subItem(2, 1), "09:00:01");
+    EXPECT_EQ(view.smallIcon(1), 1);
+    EXPECT_EQ(view.smallIcon(2), 0);
+    EXPECT_TRUE(view.topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(view.findItem("18.12.2026"), 1);
+
+    view.setSmallIcon(1, 1);
+    view.setSmallIcon(2, 0);
+    EXPECT_EQ(changed, 0);
+    view.setSmallIcon(2, 2);
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(view.smallIcon(2), 2);
+    EXPECT_EQ(view.topLevelItem(1)->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+
+    // Ghosting changes the picture without changing its number; the same number again keeps it dimmed.
+    const qint64 plain = view.topLevelItem(0)->icon(0).cacheKey();
+    view.setGhosted(1, true);
+    const qint64 dimmed = view.topLevelItem(0)->icon(0).cacheKey();
+    EXPECT_NE(dimmed, plain);
+    view.setSmallIcon(1, 1);
+    EXPECT_EQ(view.topLevelItem(0)->icon(0).cacheKey(), dimmed);
+    view.setSmallIcon(1, 2);
+    view.setSmallIcon(1, 1);
+    EXPECT_NE(view.topLevelItem(0)->icon(0).cacheKey(), plain) << "still ghosted";
+    view.setGhosted(1, false);
+    EXPECT_EQ(view.topLevelItem(0)->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+}
+
+// What a batched label shows, and the text it gives back, on screen and off it.
+struct ShownLabel {
+    QWidget window;
+    Label* label = nullptr;
+    int layoutRequests = 0;
+
+    ShownLabel()
+    {
+        auto* row = new QHBoxLayout(&window);
+        label = new Label(&window);
+        label->setBatchedText(true);
+        row->addWidget(label);
+        window.resize(300, 40);
+        window.show();
+        window.installEventFilter(&counter);
+        counter.requests = &layoutRequests;
+        QCoreApplication::processEvents();
+        layoutRequests = 0;
+    }
+    QString shown() const { return static_cast<const QLabel*>(label)->text(); }
+
+    struct Counter final : QObject {
+        int* requests = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                ++*requests;
+            return QObject::eventFilter(watched, event);
+        }
+    } counter;
+};
+
+TEST(LabelTest, BatchedTextShowsAChangeAtOnceAndTheLastOfTheNextOnesTogether)
+{
+    ShownLabel s;
+    s.label->setBatchInterval(60000); // a loaded machine takes its time over the loop
+    s.label->setText("Current Logfilesize :  100  Bytes");
+    EXPECT_EQ(s.shown(), "Current Logfilesize :  100  Bytes") << "the first change is shown at once";
+    QCoreApplication::processEvents();
+    const int afterFirst = s.layoutRequests;
+    for (int size = 101; size <= 150; ++size) {
+        s.label->setText("Current Logfilesize :  " + QString::number(size) + "  Bytes");
+        EXPECT_EQ(s.label->text(), "Current Logfilesize :  " + QString::number(size) + "  Bytes");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(s.shown(), "Current Logfilesize :  100  Bytes");
+    EXPECT_EQ(s.layoutRequests, afterFirst) << "waiting changes lay nothing out";
+    s.label->showPendingText();
+    EXPECT_EQ(s.shown(), "Current Logfilesize :  150  Bytes");
+    EXPECT_EQ(s.label->text(), "Current Logfilesize :  150  Bytes");
+
+    // Back to the text shown while another waits: the waiting one is dropped.
+    s.label->setText("A");
+    s.label->setText("B");
+    s.label->setText("A");
+    EXPECT_EQ(s.label->text(), "A");
+    s.label->showPendingText();
+    EXPECT_EQ(s.shown(), "A");
+
+    // The batch ends by itself and shows the last change.
+    s.label->setBatchInterval(Label::BatchIntervalMs);
+    s.label->setText("C");
+    s.label->setText("D");
+    EXPECT_EQ(s.shown(), "C");
+    QElapsedTimer waited;
+    waited.start();
+    while (s.shown() != "D" && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(s.shown(), "D");
+    EXPECT_EQ(s.label->sizeHint(), QLabel("D").sizeHint()) << "its size follows the text shown";
+
+    // Off screen every change is shown at once, a waiting one included.
+    s.label->setText("E");
+    s.window.hide();
+    s.label->setText("F");
+    EXPECT_EQ(s.shown(), "F");
+    s.label->setText("G");
+    EXPECT_EQ(s.shown(), "G");
+
+    // Without batching, on screen too.
+    s.window.show();
+    s.label->setBatchedText(false);
+    s.label->setText("H");
+    s.label->setText("I");
+    EXPECT_EQ(s.shown(), "I");
 }
 
 TEST(ComboBoxTest, SelectingAnotherEntryRunsClick)

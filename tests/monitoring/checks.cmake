@@ -4,6 +4,7 @@ add_executable(monitoring_tests
     CheckTest.cpp
     GuardTest.cpp
     ImmediateTest.cpp
+    PopUpCycleTest.cpp
     SchedulerTest.cpp
     ServerFileTest.cpp
 )
