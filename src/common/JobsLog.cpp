@@ -64,8 +64,11 @@ QString JobsLog::path()
 
 FileResult JobsLog::append(const QString& line)
 {
-    QByteArray bytes = toAnsi(line);
-    bytes += "\r\n";
+    QByteArray bytes(line.size() + 2, Qt::Uninitialized);
+    char* end = writeAnsi(line, bytes.data());
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.truncate(end - bytes.constData());
     return appendBytes(bytes);
 }
 

@@ -35,7 +35,10 @@ QString withoutExtension(const QString& name)
 
 bool isProgramFileName(const QString& name)
 {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The executable stays where it is for the life of the process.
+    static QString program;
+    if (program.isEmpty())
+        program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (program.isEmpty())
         return false;
     const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };

@@ -25,8 +25,10 @@
 #include "report/ReportList.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace wl {
 
@@ -118,14 +120,69 @@ std::optional<qint64> colourLogSize(Form1& f, qint64 known = -1)
     return size;
 }
 
-// The records of a server's file, in order; none when the file is missing or the name makes no file name.
-std::vector<ServiceRecord> serverRecords(Form1& f, const QString& server)
+using Records = std::shared_ptr<const std::vector<ServiceRecord>>;
+
+// The records of the servers that the traversals visited, with the bytes they were cut from: a server file
+// read again with the same bytes gives the same records without cutting them anew. A server that a traversal
+// did not visit is forgotten at its end.
+class RecordsCache final {
+public:
+    Records records(const QString& server, QByteArray content)
+    {
+        Entry& entry = m_entries[server];
+        entry.visited = true;
+        if (!entry.records || entry.content != content) {
+            entry.records = std::make_shared<const std::vector<ServiceRecord>>(ServerFile::records(content));
+            entry.content = std::move(content);
+        }
+        return entry.records;
+    }
+
+    void forgetUnvisited()
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->visited) {
+                it->visited = false;
+                ++it;
+            } else {
+                it = m_entries.erase(it);
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        QByteArray content;
+        Records records;
+        bool visited = false;
+    };
+    QHash<QString, Entry> m_entries;
+};
+
+RecordsCache& recordsCache()
 {
+    static RecordsCache cache;
+    return cache;
+}
+
+// Held by a traversal: at its end the servers it did not visit leave the cache.
+class RecordsScope final {
+public:
+    RecordsScope() = default;
+    ~RecordsScope() { recordsCache().forgetUnvisited(); }
+    RecordsScope(const RecordsScope&) = delete;
+    RecordsScope& operator=(const RecordsScope&) = delete;
+};
+
+// The records of a server's file, in order; none when the file is missing or the name makes no file name.
+Records serverRecords(Form1& f, const QString& server)
+{
+    static const Records none = std::make_shared<const std::vector<ServiceRecord>>();
     globals().console.datapath = f.Text7->Text();
-    const std::optional<QByteArray> content = readServerFile(server);
+    std::optional<QByteArray> content = readServerFile(server);
     if (!content)
-        return {};
-    return ServerFile::records(*content);
+        return none;
+    return recordsCache().records(server, std::move(*content));
 }
 
 void takeRecord(const ServiceRecord& record)
@@ -345,6 +402,7 @@ void Form1::trigger()
     if (TraversalGuard::running())
         return;
     TraversalGuard guard;
+    const RecordsScope recordsScope;
 
     {
         Form4& popup = Form4::get();
@@ -383,7 +441,8 @@ void Form1::trigger()
                 ListView2->setSmallIcon(item, IconMonitoredReachable);
             console.serverreachable = true;
         }
-        for (const ServiceRecord& record : serverRecords(*this, server)) {
+        const Records records = serverRecords(*this, server);
+        for (const ServiceRecord& record : *records) {
             takeRecord(record);
             if (console.serverreachable)
                 monitorservice(c.checkservicekey);
@@ -535,6 +594,7 @@ void Form1::triggerimmediate()
     if (TraversalGuard::running())
         return;
     TraversalGuard guard;
+    const RecordsScope recordsScope;
 
     if (globals().console.checknowrunning) {
         Form4& popup = Form4::get();
@@ -556,7 +616,8 @@ void Form1::triggerimmediate()
     CheckContext& c = globals().check;
     for (const QString& server : servers) {
         c.checkserver = server;
-        for (const ServiceRecord& record : serverRecords(*this, server)) {
+        const Records records = serverRecords(*this, server);
+        for (const ServiceRecord& record : *records) {
             takeRecord(record);
             monitorimmediate(c.checkservicekey);
             if (programended)

@@ -8,14 +8,17 @@
 
 namespace wl {
 
-QByteArray JobLogLine::make(std::int64_t localMs, std::initializer_list<QStringView> fields)
+namespace {
+
+// Makes the line into line, whose buffer is kept when it is large enough.
+void makeInto(QByteArray& line, std::int64_t localMs, std::initializer_list<QStringView> fields)
 {
     const QByteArray stamp = DateText::ansiDateTime(localMs);
     qsizetype size = stamp.size() + 2;
     for (const QStringView field : fields)
         size += 1 + field.size();
     // Each character is one byte at most.
-    QByteArray line(size, Qt::Uninitialized);
+    line.resize(size);
     char* out = line.data();
     std::memcpy(out, stamp.constData(), static_cast<std::size_t>(stamp.size()));
     out += stamp.size();
@@ -26,12 +29,23 @@ QByteArray JobLogLine::make(std::int64_t localMs, std::initializer_list<QStringV
     *out++ = '\r';
     *out++ = '\n';
     line.truncate(out - line.constData());
+}
+
+} // namespace
+
+QByteArray JobLogLine::make(std::int64_t localMs, std::initializer_list<QStringView> fields)
+{
+    QByteArray line;
+    makeInto(line, localMs, fields);
     return line;
 }
 
 FileResult JobLogLine::append(std::initializer_list<QStringView> fields, qint64* sizeAfter)
 {
-    return JobsLog::appendBytes(make(DateText::now(), fields), sizeAfter);
+    // One buffer for every line: a check writes one a check.
+    static QByteArray line;
+    makeInto(line, DateText::now(), fields);
+    return JobsLog::appendBytes(line, sizeAfter);
 }
 
 } // namespace wl

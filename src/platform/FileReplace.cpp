@@ -89,7 +89,7 @@ FileReplaceResult replaceFileContent(const QString& path, const QByteArray& cont
 bool isInterruptedReplacement(const QString& fileName)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^\.~.+\.[a-z0-9]{8}\.tmp$)"));
-    return pattern.match(fileName).hasMatch();
+    return fileName.startsWith(QLatin1String(".~")) && pattern.match(fileName).hasMatch();
 }
 
 int removeInterruptedReplacements(const QString& folder)

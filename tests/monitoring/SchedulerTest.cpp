@@ -214,6 +214,28 @@ TEST_F(SchedulerTest, OnlyRecordLinesBeforeTheMarkerAreChecked)
     EXPECT_EQ(newLogFields(), (QStringList{"\tSRV-A\tSpooler\tRunning", "\tSRV-A\tDfs\tStopped"}));
 }
 
+TEST_F(SchedulerTest, EachCycleTakesTheServerFileAsItIsThen)
+{
+    configure({{"SRV-A", {"Dfs;Dfs;;;;;;"}}});
+    Form1& f = start();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tDfs\tStopped"});
+    // The same length, another service.
+    writeFile("SRV-A", "Fax;Fax;;;;;;\r\n");
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tFax\tPaused"});
+    // The same records again after a file that is not text: refused while it is so.
+    writeFile("SRV-A", QByteArray("Fax;Fax;;;;;;\r\n\0", 16));
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{});
+    writeFile("SRV-A", "Fax;Fax;;;;;;\r\n");
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tFax\tPaused"});
+}
+
 TEST_F(SchedulerTest, NoComputersFileChecksNothingButSetsTheLabels)
 {
     Form1& f = start();
