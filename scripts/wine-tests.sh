@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+. "$repo/tests/e2e/window_manager.sh"
 
 if [ "${WARDLINE_IN_NAMESPACE:-}" != 1 ]; then
     ns=(unshare -n -m)
@@ -43,8 +44,8 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     pids+=($!)
     for _ in $(seq 100); do [ -s build-windows/display.txt ] && break; sleep 0.1; done
     display=:$(cat build-windows/display.txt)
-    DISPLAY=$display openbox >/dev/null 2>&1 &
-    pids+=($!)
+    DISPLAY=$display start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
+        { pids+=("$WINDOW_MANAGER_PID"); echo "openbox manages no window on $display"; exit 1; }
 fi
 # Wine's system processes keep any pipe they get open: their output goes to a file.
 DISPLAY=$display wine wineboot >"$repo/build-windows/wineboot.log" 2>&1 </dev/null

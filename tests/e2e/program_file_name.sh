@@ -5,7 +5,8 @@
 # and the session ending must leave the program file byte for byte as it was.
 set -euo pipefail
 binary=$1
-for tool in Xvfb openbox xdotool; do
+. "$(dirname "$0")/window_manager.sh"
+for tool in Xvfb openbox xdotool xprop xmessage; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 dir=$(mktemp -d)
@@ -40,9 +41,8 @@ pids+=($!)
 for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 export DISPLAY=:$(cat display.txt)
 rm display.txt
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
+    { pids+=("$WINDOW_MANAGER_PID"); echo "FAIL: openbox manages no window"; exit 1; }
 unset QT_QPA_PLATFORM
 
 fail() {

@@ -2,9 +2,10 @@
 # Runs the real program under Xvfb with the openbox window manager and checks that the report window keeps
 # its geometry: opened at the stored geometry, closed by its close box, opened again, and opened again after
 # a restart, its outer geometry (the window with the manager's frame) and the stored one stay the same.
-set -euo pipefail
+set -Eeuo pipefail
 binary=$1
-for tool in Xvfb openbox xdotool xprop xwininfo; do
+. "$(dirname "$0")/window_manager.sh"
+for tool in Xvfb openbox xdotool xprop xwininfo xmessage; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
 done
 
@@ -12,11 +13,12 @@ dir=$(mktemp -d)
 xvfb=0 wm=0 prog=0
 cleanup() {
     for p in "$prog" "$wm" "$xvfb"; do
-        [ "$p" -gt 0 ] && kill "$p" 2>/dev/null || true
+        [ "$p" -gt 0 ] && { kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; } || true
     done
-    rm -rf "$dir"
+    rm -rf "$dir" || true
 }
 trap cleanup EXIT
+trap 'fail "line $LINENO failed: $BASH_COMMAND"' ERR
 cp "$binary" "$dir/wardline"
 cd "$dir"
 
@@ -63,12 +65,9 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.out &
 xvfb=$!
 await test -s display || fail "Xvfb did not start"
 export DISPLAY=":$(cat display)"
-openbox --sm-disable >openbox.out 2>&1 &
-wm=$!
-await xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-await sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || fail "openbox did not start"
+start_window_manager "$dir/openbox.out" && wm=$WINDOW_MANAGER_PID || { wm=$WINDOW_MANAGER_PID; fail "openbox manages no window"; }
 
-visible() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
 main_window() { visible 'Wardline  Version'; }
 report_window() { visible 'Wardline Instant Report'; }
 
@@ -95,11 +94,29 @@ start() {
 main_window_shown() { [ -n "$(main_window)" ]; }
 main_window_shown_or_ended() { main_window_shown || ! kill -0 "$prog" 2>/dev/null; }
 report_shown() { [ -n "$(report_window)" ]; }
+report_closed() { [ -z "$(report_window)" ]; }
+
+# Gives window $1 the focus, asking the manager again until it has it, and sends it the keys $2.
+press() {
+    local w=$1
+    [ -n "$w" ] || fail "no window to send $2 to"
+    for _ in $(seq 50); do
+        xdotool windowactivate "$w" >/dev/null 2>&1 || true
+        sleep 0.1
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && { xdotool key --clearmodifiers "$2"; return; }
+    done
+    fail "window $w did not get the focus for $2"
+}
 
 # Opens the report with the main window's "Show Rep&ort..." and prints its outer geometry once it settled.
 open_report() {
-    xdotool windowactivate --sync "$(main_window)" key --clearmodifiers alt+o
-    await report_shown || fail "the report window did not show"
+    # A key sent in the moment the manager hands the focus over can be lost: asked again while none shows.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        press "$(main_window)" alt+o
+        AWAIT_TENTHS=30 await report_shown && break
+    done
+    report_shown || fail "the report window did not show"
     local w before now
     w=$(report_window)
     now=$(outer "$w")
@@ -113,8 +130,14 @@ open_report() {
 }
 
 close_report() {
-    xdotool windowactivate --sync "$(report_window)" key --clearmodifiers alt+F4
-    await sh -c '! xdotool search --onlyvisible --name "Wardline Instant Report"' || fail "the close box left the report window open"
+    local attempt w
+    for attempt in 1 2 3 4 5; do
+        w=$(report_window)
+        [ -z "$w" ] && return
+        press "$w" alt+F4
+        AWAIT_TENTHS=30 await report_closed && return
+    done
+    fail "the close box left the report window open"
 }
 
 stop() {

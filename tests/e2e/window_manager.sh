@@ -1,0 +1,27 @@
+# Sourced by the runs that need a window manager on their X display ($DISPLAY).
+#
+# start_window_manager starts openbox and returns once it manages windows; WINDOW_MANAGER_PID holds its
+# process. Openbox announces itself before it handles map requests, and a window mapped in that moment is
+# never managed (nor shown): each probe window that stays unmanaged is replaced by a new one, up to 30 s.
+# Returns 1 when openbox manages none by then.
+start_window_manager() {
+    openbox --sm-disable >"${1:-/dev/null}" 2>&1 &
+    WINDOW_MANAGER_PID=$!
+    local attempt tick probe id
+    for attempt in $(seq 15); do
+        xmessage -name wardline-wm-probe -title wardline-wm-probe probe >/dev/null 2>&1 &
+        probe=$!
+        for tick in $(seq 20); do
+            sleep 0.1
+            id=$(xdotool search --name '^wardline-wm-probe$' 2>/dev/null | head -n 1 || true)
+            if [ -n "$id" ] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+                kill "$probe" 2>/dev/null || true
+                wait "$probe" 2>/dev/null || true
+                return 0
+            fi
+        done
+        kill "$probe" 2>/dev/null || true
+        wait "$probe" 2>/dev/null || true
+    done
+    return 1
+}
