@@ -141,6 +141,9 @@ Form9::Form9()
     setWindowTitle("Wardline Instant Report");
     keepObjectWhenUnloaded();
     buildWindow();
+    m_frameWait.setSingleShot(true);
+    m_frameWait.setInterval(50);
+    connect(&m_frameWait, &QTimer::timeout, this, &Form9::fitToFrame);
 }
 
 Form9::~Form9()
@@ -327,6 +330,8 @@ void Form9::applyStoredGeometry()
 {
     const SettingsValues& s = globals().settings;
     m_outerWanted = QSize();
+    m_frameWaits = 0;
+    m_frameWait.stop();
     if (s.reportheight.value() == 0)
         return;
     const int width = twips(s.reportwidth.value());
@@ -362,8 +367,16 @@ void Form9::fitToFrame()
     if (!m_outerWanted.isValid() || !isVisible())
         return;
     const QSize frame = frameGeometry().size() - size();
-    if (frame.isNull())
+    if (frame.isNull()) {
+        // About two seconds: a platform without frames (offscreen, some managers) never reports one.
+        constexpr int FrameWaits = 40;
+        if (!m_frameWait.isActive() && m_frameWaits < FrameWaits) {
+            ++m_frameWaits;
+            m_frameWait.start();
+        }
         return;
+    }
+    m_frameWait.stop();
     const QSize wanted = m_outerWanted;
     m_outerWanted = QSize();
     resize((wanted - frame).expandedTo(QSize(1, 1)));

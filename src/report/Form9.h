@@ -10,6 +10,7 @@
 #include "report/ReportList.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,6 +127,10 @@ private:
     bool m_loadPassPending = false;
     // The outer size in pixels the stored geometry asks for, while the frame around the window is unknown.
     QSize m_outerWanted;
+    // The manager may report the frame after the window's last move, resize and activation: it is asked
+    // again a few times a second until it is known.
+    QTimer m_frameWait;
+    int m_frameWaits = 0;
 };
 
 } // namespace wl
