@@ -138,7 +138,7 @@ int ListView::addItem(const QString& text, int smallIcon)
     return addRow({text}, smallIcon);
 }
 
-int ListView::addRow(const QStringList& texts, int smallIcon)
+int ListView::addRow(const QStringList& texts, int smallIcon, const QList<int>& coloured, const QColor& colour)
 {
     if (QTreeWidget::columnCount() == 0)
         setColumnCount(1);
@@ -149,6 +149,8 @@ int ListView::addRow(const QStringList& texts, int smallIcon)
         item->setData(0, IconRole, smallIcon);
         item->setIcon(0, picture(smallIcon, false));
     }
+    for (const int sub : coloured)
+        item->setForeground(sub, brush(colour));
     addTopLevelItem(item);
     return count();
 }
@@ -240,10 +242,15 @@ void ListView::setSubItemColor(int index, int sub, const QColor& color)
     auto* r = row(index);
     if (!r)
         return;
-    auto brush = m_brushes.find(color.rgba());
-    if (brush == m_brushes.end())
-        brush = m_brushes.insert(color.rgba(), QBrush(color));
-    r->setForeground(sub, *brush);
+    r->setForeground(sub, brush(color));
+}
+
+const QBrush& ListView::brush(const QColor& color)
+{
+    auto found = m_brushes.find(color.rgba());
+    if (found == m_brushes.end())
+        found = m_brushes.insert(color.rgba(), QBrush(color));
+    return *found;
 }
 
 int ListView::findItem(const QString& text) const

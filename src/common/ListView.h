@@ -36,8 +36,10 @@ public:
     int count() const { return topLevelItemCount(); }
     // Adds a row at the end and returns its index.
     int addItem(const QString& text, int smallIcon = 0);
-    // Adds a row at the end with its text and the texts of its sub-items, in one step; returns its index.
-    int addRow(const QStringList& texts, int smallIcon = 0);
+    // Adds a row at the end with its text and the texts of its sub-items, in one step; returns its index. The
+    // sub-items numbered in coloured have their text in colour.
+    int addRow(const QStringList& texts, int smallIcon = 0, const QList<int>& coloured = {},
+               const QColor& colour = QColor());
     void removeItem(int index);
     void clearRows();
 
@@ -82,6 +84,7 @@ protected:
 private:
     QTreeWidgetItem* row(int index) const;
     QIcon picture(int icon, bool ghosted) const;
+    const QBrush& brush(const QColor& color);
     void rowsAdded(int first, int last);
     void dropIndex() { m_indexed = false; }
 

@@ -322,14 +322,12 @@ void appendFailureText(const QString& date, const QString& time, const QString& 
 void addFailureRow(const QString& date, const QString& time, const QString& server, const QString& service,
                    const QString& state, const QString& actions, bool red)
 {
+    // The computer, the service and the state in red.
+    static const QList<int> Coloured{2, 3, 4};
     ListView* rows = Form4::get().ListView1;
-    const int row = rows->addRow({date, time, server, service, state, actions});
+    rows->addRow({date, time, server, service, state, actions}, 0, red ? Coloured : QList<int>(), Red);
     if (rows->columnCount() < 6)
         rows->addColumn(QStringLiteral("Action:"), 3950);
-    if (red) {
-        for (int sub = 2; sub <= 4; ++sub)
-            rows->setSubItemColor(row, sub, Red);
-    }
 }
 
 void addReportRow(const QString& server, const QString& service, const QString& state, const QString& actions,

@@ -282,9 +282,13 @@ TEST(ListViewTest, RowsGoInWholeAndAnUnchangedPictureIsNotPaintedAgain)
     QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
     QObject::connect(view.model(), &QAbstractItemModel::dataChanged, [&] { ++changed; });
     EXPECT_EQ(view.addRow({"18.12.2026", "09:00:00", "SRV-A"}, 1), 1);
-    EXPECT_EQ(view.addRow({"18.12.2026", "09:00:01", "SRV-B"}), 2);
+    EXPECT_EQ(view.addRow({"18.12.2026", "09:00:01", "SRV-B"}, 0, {1, 2}, Qt::red), 2);
     EXPECT_EQ(inserted, 2);
     EXPECT_EQ(changed, 0);
+    EXPECT_EQ(view.subItemColor(2, 1), QColor(Qt::red));
+    EXPECT_EQ(view.subItemColor(2, 2), QColor(Qt::red));
+    EXPECT_NE(view.subItemColor(2, 0), QColor(Qt::red));
+    EXPECT_NE(view.subItemColor(1, 2), QColor(Qt::red));
     EXPECT_EQ(view.subItem(1, 2), "SRV-A");
     EXPECT_EQ(view.subItem(2, 1), "09:00:01");
     EXPECT_EQ(view.smallIcon(1), 1);
