@@ -367,19 +367,26 @@ void Form9::fitToFrame()
     if (!m_outerWanted.isValid() || !isVisible())
         return;
     const QSize frame = frameGeometry().size() - size();
-    if (frame.isNull()) {
-        // About two seconds: a platform without frames (offscreen, some managers) never reports one.
-        constexpr int FrameWaits = 40;
-        if (!m_frameWait.isActive() && m_frameWaits < FrameWaits) {
-            ++m_frameWaits;
-            m_frameWait.start();
+    if (!frame.isNull()) {
+        if (frameGeometry().size() == m_outerWanted) {
+            m_outerWanted = QSize();
+            m_frameWait.stop();
+            return;
         }
+        resize((m_outerWanted - frame).expandedTo(QSize(1, 1)));
+    }
+    // Until the outer size is the wanted one, for about two seconds: the manager may report the frame late,
+    // or apply the size it placed the window with after the resize; a platform without frames (offscreen)
+    // never reports one.
+    constexpr int FrameWaits = 40;
+    if (m_frameWait.isActive())
+        return;
+    if (m_frameWaits >= FrameWaits) {
+        m_outerWanted = QSize();
         return;
     }
-    m_frameWait.stop();
-    const QSize wanted = m_outerWanted;
-    m_outerWanted = QSize();
-    resize((wanted - frame).expandedTo(QSize(1, 1)));
+    ++m_frameWaits;
+    m_frameWait.start();
 }
 
 bool Form9::servicesConfigured()

@@ -127,8 +127,8 @@ private:
     bool m_loadPassPending = false;
     // The outer size in pixels the stored geometry asks for, while the frame around the window is unknown.
     QSize m_outerWanted;
-    // The manager may report the frame after the window's last move, resize and activation: it is asked
-    // again a few times a second until it is known.
+    // The manager may report the frame after the window's last move, resize and activation, or apply its own
+    // size after the fit: the fit is tried again every 50 ms until the outer size is the wanted one.
     QTimer m_frameWait;
     int m_frameWaits = 0;
 };
