@@ -23,6 +23,7 @@ public:
     void setText(const QString& text);
 
     void setBatchedText(bool batched) { m_batched = batched; }
+    // BatchIntervalMs unless set; a batch open at the time ends after the new interval.
     void setBatchInterval(int ms) { m_batch.setInterval(ms); }
     // Shows the latest text now.
     void showPendingText();

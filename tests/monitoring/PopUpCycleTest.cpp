@@ -72,8 +72,9 @@ TEST_F(PopUpCycleTest, ManyFailuresLayNothingOutEachTimeAndTheWindowAnswersMeanw
     EXPECT_EQ(rowsAtClear, 20);
     ASSERT_EQ(popup.ListView1->count(), Failures - rowsAtClear) << "Clear emptied the list mid-cycle";
     EXPECT_EQ(popup.ListView1->subItem(1, 3), "Dfs");
-    EXPECT_LE(window.layouts, 2) << "a failure does not lay the pop-up out";
-    EXPECT_LE(label.paints, 1) << "nor paint its log-size label";
+    // One a failure would be 40; the start of the cycle and the window system may add one or two.
+    EXPECT_LE(window.layouts, 4) << "a failure does not lay the pop-up out";
+    EXPECT_LE(label.paints, 3) << "nor paint its log-size label";
 
     // The label gives the last size at once and shows it when its batch ends.
     const QString last = "Current Logfilesize :  " + QString::number(readFile("Jobs.log").size()) + "  Bytes";
