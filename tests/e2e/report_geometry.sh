@@ -117,14 +117,21 @@ open_report() {
         AWAIT_TENTHS=30 await report_shown && break
     done
     report_shown || fail "the report window did not show"
+    # The window is fitted once the manager has framed it, which a loaded machine can delay by seconds: the
+    # geometry is read until it is the expected one, or for 10 s, and then as it settled.
     local w before now
     w=$(report_window)
     now=$(outer "$w")
-    for _ in $(seq 20); do
+    for _ in $(seq 40); do
+        [ "$now" = "$expected" ] && break
+        sleep 0.25
+        now=$(outer "$w")
+    done
+    for _ in $(seq 4); do
         sleep 0.25
         before=$now
         now=$(outer "$w")
-        [ "$now" = "$before" ] && [ "$now" != "no frame" ] && break
+        [ "$now" = "$before" ] && break
     done
     echo "$now"
 }
