@@ -185,8 +185,9 @@ TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneMayBeTheServersFile)
     // Read under the rule in one go: the same judgement, and the bytes the file holds.
     const std::optional<QByteArray> read = readServerFile("SRV-X");
     EXPECT_EQ(read.has_value(), GetParam().accepted);
-    if (read && GetParam().accepted)
+    if (read && GetParam().accepted) {
         EXPECT_EQ(*read, before);
+    }
     EXPECT_EQ(take("srv-x"), before) << "the check reads only";
 }
 

@@ -319,8 +319,11 @@ TEST_F(CheckTest, JobLogRenamedInTheMiddleOfACycleTakesTheRestOfIt)
     f.checkintervall("30");
     tp().events().setHook({});
     ASSERT_TRUE(renamed);
-    EXPECT_FALSE(fileExists("Jobs.log"));
-    EXPECT_EQ(fieldsFrom(readFile("JOBS.LOG"), before),
+    // One log, no second one made under the old name (Windows keeps the old spelling: one file either way).
+    QStringList logs = QDir(folder()).entryList(QDir::Files);
+    logs.removeIf([](const QString& name) { return name.compare("jobs.log", Qt::CaseInsensitive) != 0; });
+    ASSERT_EQ(logs.size(), 1) << logs.join(u' ').toStdString();
+    EXPECT_EQ(fieldsFrom(readFile(logs[0]), before),
               (QStringList{"\tSRV-A\tDfs\tStopped", "Alert activated", "\tSRV-A\tSpooler\tRunning"}));
 }
 
