@@ -110,6 +110,9 @@ TEST_F(DataFolderTest, FilesAreJudgedInAFolderWithNonAsciiLetters)
     writeBytes(data + "/srv-bin", QByteArray("MZ\0\0", 4));
     EXPECT_EQ(serverFilePath("SRV-TEXT"), data + "/srv-text");
     EXPECT_FALSE(isServerFileName("SRV-BIN"));
+    writeBytes(data + QString::fromUtf8("/SÜD-€"), "Dienst;Dienst;Alert;;;;;\r\n");
+    EXPECT_EQ(readServerFile(QString::fromUtf8("SÜD-€")), QByteArray("Dienst;Dienst;Alert;;;;;\r\n"));
+    EXPECT_EQ(readServerFile("SRV-BIN"), std::nullopt);
 }
 
 TEST_F(DataFolderTest, TheRuleIsTheSameInEveryLocale)
