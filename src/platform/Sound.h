@@ -19,7 +19,8 @@ public:
     // name empty (nullopt) with flags 0 stops the sound that plays. SND_ASYNC|SND_NODEFAULT|SND_LOOP loops a file,
     // replacing any sound that plays.
     virtual CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) = 0;
-    // A synchronous tone: returns after durationMs.
+    // A tone of durationMs. On the desktop platform (Linux and Windows) it returns at once while the tone
+    // sounds, and a tone asked for meanwhile is dropped; the recording one moves its fake clock by the duration.
     virtual bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) = 0;
 };
 

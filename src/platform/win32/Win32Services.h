@@ -6,7 +6,12 @@
 
 #include "platform/SystemServices.h"
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wl::platform {
@@ -84,11 +89,40 @@ public:
                       const std::string& directory, int showCommand) override;
 };
 
-// winmm PlaySoundA and kernel32 Beep.
+// winmm PlaySoundA and kernel32 Beep. The Win32 Beep sounds for its whole duration before it returns: here
+// a thread of its own plays one tone at a time, so Beep returns at once, and a tone asked for while one is
+// waiting or sounding is dropped (and succeeds). A frequency outside 37 to 32767 Hz fails at once.
 class Win32Sound final : public ISound {
 public:
+    // Plays a tone on the sound thread, returning when it has sounded.
+    using TonePlayer = std::function<void(std::uint32_t frequencyHz, std::uint32_t durationMs)>;
+
+    Win32Sound(); // the Win32 Beep
+    explicit Win32Sound(TonePlayer player);
+    // Waits for the tone that sounds; one not yet begun is not played.
+    ~Win32Sound() override;
+    Win32Sound(const Win32Sound&) = delete;
+    Win32Sound& operator=(const Win32Sound&) = delete;
+
     CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) override;
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
+    // A tone is waiting or sounding.
+    bool sounding() const;
+
+private:
+    struct Tone {
+        std::uint32_t frequencyHz;
+        std::uint32_t durationMs;
+    };
+    void playTones();
+
+    TonePlayer m_player;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Tone> m_next; // asked for, not yet begun
+    bool m_sounding = false;    // asked for and not yet ended
+    bool m_stopping = false;
+    std::thread m_thread; // started with the first tone
 };
 
 // GetComputerNameA and GetVersionExA.

@@ -25,9 +25,68 @@ CallResult Win32Sound::PlaySoundA(const std::optional<std::string>& name, std::u
     return {false, GetLastError()};
 }
 
+namespace {
+
+constexpr std::uint32_t LowestTone = 37;
+constexpr std::uint32_t HighestTone = 32767;
+
+} // namespace
+
+Win32Sound::Win32Sound()
+    : Win32Sound([](std::uint32_t frequencyHz, std::uint32_t durationMs) { ::Beep(frequencyHz, durationMs); })
+{
+}
+
+Win32Sound::Win32Sound(TonePlayer player) : m_player(std::move(player)) {}
+
+Win32Sound::~Win32Sound()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 bool Win32Sound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
 {
-    return ::Beep(frequencyHz, durationMs) != FALSE;
+    if (frequencyHz < LowestTone || frequencyHz > HighestTone)
+        return false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_sounding)
+            return true;
+        m_sounding = true;
+        m_next = Tone{frequencyHz, durationMs};
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { playTones(); });
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+bool Win32Sound::sounding() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sounding;
+}
+
+void Win32Sound::playTones()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || m_next; });
+        if (m_stopping)
+            return;
+        const Tone tone = *m_next;
+        m_next.reset();
+        lock.unlock();
+        m_player(tone.frequencyHz, tone.durationMs);
+        lock.lock();
+        m_sounding = false;
+    }
 }
 
 std::string Win32SystemInfo::GetComputerNameA()

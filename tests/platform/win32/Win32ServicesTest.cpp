@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace wl::test {
 namespace {
 
@@ -45,6 +53,85 @@ TEST(Win32ClockTest, LocalTimeIsTodayAndMonotonicTimeMoves)
     // Somewhere between 2020 and 2100, in milliseconds since 1970.
     EXPECT_GT(clock.localNowMs(), 1577836800000LL);
     EXPECT_LT(clock.localNowMs(), 4102444800000LL);
+}
+
+// Beep hands the tone to the sound thread and returns while it sounds; a tone asked for meanwhile is dropped,
+// the next after its end sounds. The alarm asks for a 500 ms tone every 250 ms.
+TEST(Win32SoundTest, ATonePlaysOnItsOwnAndOneAskedForMeanwhileIsDropped)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> played;
+    bool release = false;
+    // Sounds until released, as the Win32 Beep sounds for its duration; at most 10 s, so that a Beep that waited
+    // for it fails by its time instead of hanging.
+    platform::Win32Sound sound([&](std::uint32_t frequencyHz, std::uint32_t durationMs) {
+        std::unique_lock lock(mutex);
+        played.emplace_back(frequencyHz, durationMs);
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        release = false;
+    });
+    const auto tonesPlayed = [&] {
+        const std::lock_guard lock(mutex);
+        return played.size();
+    };
+    const auto waitFor = [&](auto done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), done);
+    };
+
+    EXPECT_FALSE(sound.Beep(20, 500));
+    EXPECT_FALSE(sound.Beep(32768, 500));
+    EXPECT_FALSE(sound.sounding());
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    ASSERT_TRUE(waitFor([&] { return played.size() == 1; })) << "the tone was never played";
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    EXPECT_TRUE(sound.Beep(1200, 100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "Beep waited for the tone";
+    EXPECT_TRUE(sound.sounding());
+    EXPECT_EQ(tonesPlayed(), 1u) << "tones asked for while one sounds are dropped";
+
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    for (int i = 0; i < 1000 && sound.sounding(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(sound.sounding());
+    EXPECT_EQ(tonesPlayed(), 1u);
+
+    EXPECT_TRUE(sound.Beep(1200, 100));
+    ASSERT_TRUE(waitFor([&] { return played.size() == 2; }));
+    EXPECT_EQ(played[0], std::make_pair(1300u, 500u));
+    EXPECT_EQ(played[1], std::make_pair(1200u, 100u));
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+}
+
+// A sound object that goes while its tone sounds waits for the end of that tone.
+TEST(Win32SoundTest, TheEndWaitsForTheToneThatSounds)
+{
+    std::atomic<bool> begun = false;
+    std::atomic<bool> ended = false;
+    {
+        platform::Win32Sound sound([&](std::uint32_t, std::uint32_t durationMs) {
+            begun = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+            ended = true;
+        });
+        EXPECT_TRUE(sound.Beep(1300, 200));
+        for (int i = 0; i < 1000 && !begun; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(begun);
+    }
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
