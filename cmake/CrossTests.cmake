@@ -31,14 +31,9 @@ set(_permissions
 set(WARDLINE_LEFT_OUT_wardline_files_test ${_case_blind} ${_program_file})
 set(WARDLINE_LEFT_OUT_console_servers_tests ${_case_blind} ${_program_file} ${_permissions})
 set(WARDLINE_LEFT_OUT_monitoring_setup_tests ${_permissions})
-# Not yet passing under Wine, left out until their Windows form is found: the Date line under zones set
-# through TZ (the Windows runtime reads zone rules differently), a second mail waiting for the one in
-# progress, the test window's typed mail, and the processor time of one reply wait.
-set(WARDLINE_LEFT_OUT_alerts_mail_tests
-    MessageTextTest.TheDateLineCarriesTheOffsetOfTheZoneInForce
-    AlertMailTest.ASecondAlertMailWhileOneIsInProgressWaitsAndIsSent
-    SmtpTestWindowTest.TheTestMailGoesAsTypedAndWritesNoSuccessLine)
-set(WARDLINE_LEFT_OUT_alerts_mail_wait_tests ReplyWaitCpuTest.OneTimeOutCostsWellUnderASecondOfProcessorTime)
+# The zone is set through TZ: Windows takes the system's zone from its own settings, never from TZ (the
+# same Date lines under zones named directly run on Windows too).
+set(WARDLINE_LEFT_OUT_alerts_mail_tests MessageTextTest.TheDateLineTakesTheZoneSetThroughTZ)
 set(WARDLINE_LEFT_OUT_report_tests ReportExportTest.NameChosenInCapitalsIsTheOnlyFileWritten) # letter case
 
 # Replaces GoogleTest's discovery, after include(GoogleTest). A program that needs a Linux program of its

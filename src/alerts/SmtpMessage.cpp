@@ -21,10 +21,10 @@ QDateTime localDateTime(std::int64_t localMs)
     return QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
 }
 
-// "+hhmm" or "-hhmm": the system zone's offset at that local time.
-QString zoneText(const QDateTime& fields)
+// "+hhmm" or "-hhmm": the zone's offset at that local time.
+QString zoneText(const QDateTime& fields, const QTimeZone& zone)
 {
-    const QDateTime local(fields.date(), fields.time(), QTimeZone::systemTimeZone());
+    const QDateTime local(fields.date(), fields.time(), zone);
     int offset = local.isValid() ? local.offsetFromUtc() / 60 : 0;
     const QChar sign = offset < 0 ? u'-' : u'+';
     offset = offset < 0 ? -offset : offset;
@@ -82,12 +82,17 @@ QString SmtpMessage::alertBody(std::int64_t localMs, int resultCount)
 
 QString SmtpMessage::dateLine(std::int64_t localMs)
 {
+    return dateLine(localMs, QTimeZone::systemTimeZone());
+}
+
+QString SmtpMessage::dateLine(std::int64_t localMs, const QTimeZone& zone)
+{
     const QDateTime t = localDateTime(localMs);
     const QDate d = t.date();
     return QStringLiteral("Date: ") + QString::fromLatin1(WeekDays[d.dayOfWeek() - 1]) + QStringLiteral(", ") +
            QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0')) + u' ' + QString::fromLatin1(Months[d.month() - 1]) +
            u' ' + QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0')) + u' ' + t.time().toString("HH:mm:ss") + u' ' +
-           zoneText(t);
+           zoneText(t, zone);
 }
 
 QByteArray SmtpMessage::message(const Parts& p, std::int64_t localMs)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+class QTimeZone;
+
 namespace wl {
 
 class SmtpMessage final {
@@ -35,8 +37,11 @@ public:
     // each behind two blanks.
     static QString alertBody(std::int64_t localMs, int resultCount);
 
-    // "Date: Fri, 18 Dec 2026 09:00:00 +0100": English names, the local time and its offset from UTC.
+    // "Date: Fri, 18 Dec 2026 09:00:00 +0100": English names, the local time and the offset from UTC of the
+    // system's zone at that time.
     static QString dateLine(std::int64_t localMs);
+    // The same for a local time of the given zone.
+    static QString dateLine(std::int64_t localMs, const QTimeZone& zone);
 
     struct Parts {
         QString senderName;

@@ -292,6 +292,7 @@ TEST_F(AlertMailTest, AMailActionWhileATestMailWaitsIsSentWhenTheTestEnds)
 
 TEST_F(AlertMailTest, ASecondAlertMailWhileOneIsInProgressWaitsAndIsSent)
 {
+    holdForEventPoints(server);
     std::optional<bool> second;
     bool started = false;
     onEachEvent([&] {

@@ -78,6 +78,12 @@ protected:
         server.pace([this] { return m_tcp.reads(); });
         m_paced.push_back(&server);
     }
+    // The server's pieces go one at each DoEvents from now on, before the action of onEachEvent.
+    void holdForEventPoints(ScriptedSmtpServer& server)
+    {
+        server.holdForEventPoints();
+        m_paced.push_back(&server);
+    }
 
     // The SMTP transport in memory, as start-up leaves it for an SMTPServer file.
     static void useSmtp(quint16 port, const QString& sender = "ops@wardline.test")

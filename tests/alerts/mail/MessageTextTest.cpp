@@ -65,31 +65,47 @@ TEST_F(MessageTextTest, TheDateLineHasEnglishNamesAndTheLocalOffset)
               "Date: Mon, 01 Mar 2027 23:00:00");
 }
 
-// The zone in the Date line is the one in force at that local time, under zones set for the test. The
-// expectations are written out from the zones' rules, not computed.
+// Local times in zones with half-hour and 45-minute offsets and summer time, each with its Date line written
+// out from the zone's rules, not computed.
+struct ZoneCase {
+    const char* zone;
+    std::int64_t localMs;
+    const char* line;
+    const char* olderName = nullptr; // the zone's name where the newer one is not known (Qt on Windows)
+};
+using platform::FakeClock;
+const ZoneCase ZoneCases[] = {
+    {"Asia/Kolkata", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 +0530",
+     "Asia/Calcutta"},
+    {"America/St_Johns", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 -0330"},
+    {"America/St_Johns", FakeClock::localMs(2026, 7, 1, 12, 0, 0), "Date: Wed, 01 Jul 2026 12:00:00 -0230"},
+    {"Europe/Berlin", FakeClock::localMs(2026, 12, 18, 23, 59, 59), "Date: Fri, 18 Dec 2026 23:59:59 +0100"},
+    {"Europe/Berlin", FakeClock::localMs(2026, 7, 1, 0, 0, 0), "Date: Wed, 01 Jul 2026 00:00:00 +0200"},
+    {"Pacific/Chatham", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 +1345"},
+    {"America/Los_Angeles", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 -0800"},
+};
+
+// The offset is the one in force at that local time of the zone, whatever the zone in force now.
 TEST_F(MessageTextTest, TheDateLineCarriesTheOffsetOfTheZoneInForce)
 {
-    struct ZoneCase {
-        const char* zone;
-        std::int64_t localMs;
-        const char* line;
-    };
-    using platform::FakeClock;
-    const ZoneCase cases[] = {
-        {"Asia/Kolkata", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 +0530"},
-        {"America/St_Johns", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 -0330"},
-        {"America/St_Johns", FakeClock::localMs(2026, 7, 1, 12, 0, 0), "Date: Wed, 01 Jul 2026 12:00:00 -0230"},
-        {"Europe/Berlin", FakeClock::localMs(2026, 12, 18, 23, 59, 59), "Date: Fri, 18 Dec 2026 23:59:59 +0100"},
-        {"Europe/Berlin", FakeClock::localMs(2026, 7, 1, 0, 0, 0), "Date: Wed, 01 Jul 2026 00:00:00 +0200"},
-        {"Pacific/Chatham", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 +1345"},
-        {"America/Los_Angeles", FakeClock::localMs(2026, 12, 18, 9, 5, 7), "Date: Fri, 18 Dec 2026 09:05:07 -0800"},
-    };
+    for (const ZoneCase& c : ZoneCases) {
+        QTimeZone zone(c.zone);
+        if (!zone.isValid() && c.olderName)
+            zone = QTimeZone(c.olderName);
+        ASSERT_TRUE(zone.isValid()) << c.zone;
+        EXPECT_EQ(SmtpMessage::dateLine(c.localMs, zone).toStdString(), c.line) << c.zone;
+    }
+}
+
+// The Date line of a send takes the system's zone: on POSIX systems the one set through TZ.
+TEST_F(MessageTextTest, TheDateLineTakesTheZoneSetThroughTZ)
+{
     const QByteArray saved = qgetenv("TZ");
     const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    for (const ZoneCase& c : cases) {
+    for (const ZoneCase& c : ZoneCases) {
         qputenv("TZ", c.zone);
         tzset();
-        EXPECT_EQ(SmtpMessage::dateLine(c.localMs), c.line) << c.zone;
+        EXPECT_EQ(SmtpMessage::dateLine(c.localMs).toStdString(), c.line) << c.zone;
     }
     if (hadZone)
         qputenv("TZ", saved);

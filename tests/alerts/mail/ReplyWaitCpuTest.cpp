@@ -7,9 +7,9 @@
 #include "alerts/SmtpMessage.h"
 #include "platform/linux/QtEventPump.h"
 #include "platform/linux/QtTimerService.h"
+#include "support/ProcessorTime.h"
 
 #include <QElapsedTimer>
-#include <ctime>
 
 namespace wl::testing {
 namespace {
@@ -30,13 +30,21 @@ TEST_F(ReplyWaitCpuTest, OneTimeOutCostsWellUnderASecondOfProcessorTime)
     real.ui.timers = &timers;
     platform::PlatformScope scope(real);
 
+    // The measure moves while the process computes (a measure stuck at zero would pass any wait).
+    QElapsedTimer busy;
+    busy.start();
+    const double busyBefore = processorSeconds();
+    while (processorSeconds() - busyBefore < 0.2 && busy.elapsed() < 5000) {
+    }
+    EXPECT_GE(processorSeconds() - busyBefore, 0.2);
+
     Form7& f = Form7::get();
     QElapsedTimer wall;
     wall.start();
-    const std::clock_t cpuBefore = std::clock();
+    const double cpuBefore = processorSeconds();
     const bool sent = f.SendTestMail("127.0.0.1", QString::number(silent.serverPort()), "Wardline",
                                      "ops@wardline.test", "", "admin@example.org", "subject", "body");
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const double cpuSeconds = processorSeconds() - cpuBefore;
     const qint64 wallMs = wall.elapsed();
     DefaultInstance<Form7>::destroy();
 

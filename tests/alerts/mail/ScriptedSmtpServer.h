@@ -43,12 +43,18 @@ public:
     void setReply(const QByteArray& verb, QByteArrayList pieces) { m_replies[verb] = std::move(pieces); }
     // From now on pieces are paced by the client's reads, which the function counts.
     void pace(std::function<int()> clientReads) { m_clientReads = std::move(clientReads); }
-    // Sends the next paced piece once the client has read since the last one; the test calls it as events run.
+    // From now on every piece waits for the next pump(): the exchange moves on by one reply at each point where
+    // the client lets events run, however many arrivals one pass over the events delivers (on Windows one
+    // pass takes in all that loopback brings meanwhile).
+    void holdForEventPoints() { m_held = true; }
+    // Sends the next held piece, or the next paced one once the client has read since the last one; the test
+    // calls it as events run.
     void pump()
     {
-        if (m_pending.empty() || m_peers.empty() || !m_clientReads || m_clientReads() == m_readsAtLastPiece)
+        if (m_pending.empty() || m_peers.empty())
             return;
-        writePiece(m_peers.back());
+        if (m_held || (m_clientReads && m_clientReads() != m_readsAtLastPiece))
+            writePiece(m_peers.back());
     }
 
     // Commands that came while the reply before them was still being sent.
@@ -128,6 +134,8 @@ private:
             if (!piece.isEmpty())
                 m_pending.push_back(piece);
         }
+        if (m_held)
+            return;
         if (m_clientReads) {
             if (!m_pending.empty())
                 writePiece(peer);
@@ -153,6 +161,7 @@ private:
     std::deque<QByteArray> m_pending;
     std::function<int()> m_clientReads;
     int m_readsAtLastPiece = 0;
+    bool m_held = false;
     int m_earlyCommands = 0;
     QByteArray m_buffer;
     QByteArrayList m_commands;

@@ -84,6 +84,7 @@ TEST_F(SmtpTestWindowTest, AfterAnAlertTheWindowOffersItsRecipientAndTheSettings
 
 TEST_F(SmtpTestWindowTest, TheTestMailGoesAsTypedAndWritesNoSuccessLine)
 {
+    holdForEventPoints(server);
     Form7& f = shown("admin@example.org");
     f.Text1->setText("Ops Desk");
     f.Text3->setText("Admin");
