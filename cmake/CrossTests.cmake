@@ -18,8 +18,7 @@ set(_case_blind
     DataFolderTest.ServerFileIsFoundWhateverTheCaseOfTheServer
     DataFolderTest.FilesAreJudgedInAFolderWithNonAsciiLetters
     Results/OpenDocumentTest.*
-    Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile
-    CheckTest.JobLogRenamedInTheMiddleOfACycleTakesTheRestOfIt)
+    Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile)
 # The program's file is NAME.exe, and an execute mark is no file property on Windows.
 set(_program_file
     Files/ServerFileContentTest.OnlyAPlainTextFileOrNoneMayBeTheServersFile/Executable
@@ -32,7 +31,6 @@ set(_permissions
 set(WARDLINE_LEFT_OUT_wardline_files_test ${_case_blind} ${_program_file})
 set(WARDLINE_LEFT_OUT_console_servers_tests ${_case_blind} ${_program_file} ${_permissions})
 set(WARDLINE_LEFT_OUT_monitoring_setup_tests ${_permissions})
-set(WARDLINE_LEFT_OUT_monitoring_tests ${_case_blind})
 # The zone is set through TZ: Windows takes the system's zone from its own settings, never from TZ (the
 # same Date lines under zones named directly run on Windows too).
 set(WARDLINE_LEFT_OUT_alerts_mail_tests MessageTextTest.TheDateLineTakesTheZoneSetThroughTZ)
