@@ -14,12 +14,7 @@ void TextBox::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    if (!m_store || isVisible())
-        showText();
-    else
-        m_stale = true;
-    if (Change)
-        Change();
+    afterTextChange();
 }
 
 void TextBox::appendText(const QString& text)
@@ -27,6 +22,11 @@ void TextBox::appendText(const QString& text)
     if (text.isEmpty())
         return;
     m_text += text;
+    afterTextChange();
+}
+
+void TextBox::afterTextChange()
+{
     if (!m_store || isVisible())
         showText();
     else

@@ -29,6 +29,8 @@ protected:
 
 private:
     void onEdited(const QString& text);
+    // Shows m_text now, or once the store is shown, and tells Change.
+    void afterTextChange();
     void showText();
     QString m_text;
     bool m_writing = false;
