@@ -7,21 +7,18 @@
 //     cmake --build build-bench -j5 --target cycle_benchmark && build-bench/bench/cycle_benchmark
 
 #include "alerts/Form4.h"
-#include "common/DataFolder.h"
 #include "common/Form.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "console/Form1.h"
 #include "platform/Win32Types.h"
-#include "platform/scripted/TestPlatform.h"
 #include "platform/sim/SimulatedPlatform.h"
 
+#include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -153,22 +150,13 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // The program started in a folder of its own on the simulated network.
-class Program {
+class Program : public bench::BenchProgram {
 public:
     Program(Size size, Run run)
     {
-        resetGlobals();
-        QLocale::setDefault(QLocale::c());
-        writeConfiguration(m_dir.path(), size);
-        DataFolder::setProgramFolder(m_dir.path());
-        m_sim = std::make_unique<platform::SimulatedPlatform>(network(size, run), m_tp.clock());
-        platform::SystemServices services;
-        m_sim->fill(services);
-        m_tp.setSystem(services);
-        m_tp.msg().answerAll();
-        Form1::setEndHandler([] {});
-        m_main = &Form1::get();
-        writeComputers(m_dir.path(), size);
+        writeConfiguration(folder(), size);
+        m_main = &start(network(size, run));
+        writeComputers(folder(), size);
         // Only the scheduled cycle runs: the reachability ping stays off.
         m_main->Timer9->setEnabled(false);
         if (run == Run::FailuresInTray) {
@@ -177,21 +165,8 @@ public:
         }
     }
 
-    ~Program()
-    {
-        destroyAllDefaultInstances();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Form1::setEndHandler({});
-        DataFolder::setProgramFolder(QString());
-        resetGlobals();
-    }
-
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
     void cycle() { m_main->checkintervall("30"); }
-    QString jobsLog() const { return m_dir.path() + "/Jobs.log"; }
-    platform::SimulatedPlatform& sim() { return *m_sim; }
+    QString jobsLog() const { return folder() + "/Jobs.log"; }
 
     // What the user does between cycles: the alarm reset, the pop-up cleared (unless it is to keep its rows),
     // the log emptied when large.
@@ -207,9 +182,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    platform::TestPlatform m_tp;
-    std::unique_ptr<platform::SimulatedPlatform> m_sim;
     Form1* m_main = nullptr;
 };
 

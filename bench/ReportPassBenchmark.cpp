@@ -9,20 +9,17 @@
 //     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DWARDLINE_BUILD_BENCHMARKS=ON
 //     cmake --build build-bench --target report_benchmark && build-bench/bench/report_benchmark
 
-#include "common/DataFolder.h"
 #include "common/Form.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "console/Form1.h"
 #include "platform/Win32Types.h"
-#include "platform/scripted/TestPlatform.h"
 #include "platform/sim/SimulatedPlatform.h"
 #include "report/Form9.h"
 
+#include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -89,13 +86,11 @@ const char* sortName(Sort sort)
 }
 
 // The program in a folder of its own with the report window shown and sorted as asked.
-class Program {
+class Program : public bench::BenchProgram {
 public:
     explicit Program(Sort sort)
     {
-        resetGlobals();
-        QLocale::setDefault(QLocale::c());
-        const QString folder = m_dir.path();
+        const QString folder = this->folder();
         QStringList computers;
         for (int s = 0; s < Servers; ++s) {
             QStringList records;
@@ -108,14 +103,7 @@ public:
         }
         TextFiles::rewrite(folder + "/Interval", {"30"});
         TextFiles::createEmpty(folder + "/Jobs.log");
-        DataFolder::setProgramFolder(folder);
-        m_sim = std::make_unique<platform::SimulatedPlatform>(network(), m_tp.clock());
-        platform::SystemServices services;
-        m_sim->fill(services);
-        m_tp.setSystem(services);
-        m_tp.msg().answerAll();
-        Form1::setEndHandler([] {});
-        Form1& main = Form1::get();
+        Form1& main = start(network());
         main.Timer9->setEnabled(false);
         // Computers comes after start-up, whose own cycle then checks nothing.
         TextFiles::rewrite(folder + "/Computers", computers);
@@ -134,15 +122,6 @@ public:
         }
     }
 
-    ~Program()
-    {
-        destroyAllDefaultInstances();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Form1::setEndHandler({});
-        DataFolder::setProgramFolder(QString());
-        resetGlobals();
-    }
-
     Form9& report() { return *m_report; }
 
     // The list emptied, then filled with rows as earlier passes left them, laid out on screen.
@@ -159,9 +138,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    platform::TestPlatform m_tp;
-    std::unique_ptr<platform::SimulatedPlatform> m_sim;
     Form9* m_report = nullptr;
     std::vector<std::pair<ReportList::Cells, QColor>> m_pass;
 };
