@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/JobsLog.h"
 #include "platform/Platform.h"
+#include "platform/ScopedScHandle.h"
 #include "platform/Win32Types.h"
 
 namespace wl {
@@ -79,23 +80,25 @@ void Form1::subrestart(QString computername, QString service)
     auto& scm = *sys.scm;
     sys.sound->Beep(1200, 500);
 
-    platform::ScHandle manager = 0;
-    platform::ScHandle handle = 0;
-    std::uint32_t error = scm.OpenSCManagerA(toAnsi(computername).toStdString(), win32::SC_MANAGER_CONNECT, manager);
+    platform::ScopedScHandle manager(scm);
+    platform::ScopedScHandle handle(scm);
+    const auto close = [&] {
+        handle.close();
+        manager.close();
+    };
+    std::uint32_t error =
+        scm.OpenSCManagerA(toAnsi(computername).toStdString(), win32::SC_MANAGER_CONNECT, manager.out());
     if (error == 0)
-        error = scm.OpenServiceA(manager, toAnsi(service).toStdString(), win32::SERVICE_ALL_ACCESS, handle);
+        error = scm.OpenServiceA(manager.get(), toAnsi(service).toStdString(), win32::SERVICE_ALL_ACCESS, handle.out());
     if (error == 0) {
         platform::ServiceStatus status;
-        error = scm.QueryServiceStatus(handle, status);
+        error = scm.QueryServiceStatus(handle.get(), status);
     }
     if (error == 0)
-        error = scm.StartServiceA(handle);
+        error = scm.StartServiceA(handle.get());
 
     if (error != 0) {
-        if (handle != 0)
-            scm.CloseServiceHandle(handle);
-        if (manager != 0)
-            scm.CloseServiceHandle(manager);
+        close();
         const QString line = "Attemp to restart service: " + service + " returned error :" + QString::number(error);
         appendActionLine(line);
         globals().results.restartresult = line;
@@ -105,8 +108,7 @@ void Form1::subrestart(QString computername, QString service)
 
     platform::platform().ui.events->DoEvents();
     sys.clock->Sleep(5000);
-    scm.CloseServiceHandle(handle);
-    scm.CloseServiceHandle(manager);
+    close();
     const QString line = "Attemp to restart service : " + service + " Successfull";
     appendActionLine(line);
     globals().results.restartresult = line;

@@ -7,16 +7,18 @@
 #include "monitoring/Form2.h"
 #include "monitoring/SetupTexts.h"
 #include "platform/Platform.h"
+#include "platform/ScopedScHandle.h"
 #include "platform/Win32Types.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace wl {
 
 namespace {
 
-using platform::ScHandle;
+using platform::ScopedScHandle;
 using platform::mb::Critical;
 using platform::mb::Exclamation;
 using platform::mb::Information;
@@ -43,28 +45,6 @@ QString code(std::uint32_t error)
 {
     return QString::number(error);
 }
-
-// A service-manager handle that is closed when it goes out of scope, unless closed before.
-class ScopedScHandle final {
-public:
-    ScopedScHandle() = default;
-    ~ScopedScHandle() { close(); }
-    ScopedScHandle(const ScopedScHandle&) = delete;
-    ScopedScHandle& operator=(const ScopedScHandle&) = delete;
-
-    ScHandle& out() { return m_handle; }
-    ScHandle get() const { return m_handle; }
-    bool isOpen() const { return m_handle != 0; }
-    void close()
-    {
-        if (m_handle != 0)
-            scm().CloseServiceHandle(m_handle);
-        m_handle = 0;
-    }
-
-private:
-    ScHandle m_handle = 0;
-};
 
 // A name from a record held in a fixed field: up to the first NUL, cut to the field's length.
 QString fieldText(const std::string& text, int length)
@@ -137,6 +117,70 @@ void doEvents()
     platform::platform().ui.events->DoEvents();
 }
 
+const QString kManagerFailed = QStringLiteral("Open Service Manager failed.   Error  ");
+
+// The box of a failed step: its text, followed by the error code, and its title.
+struct StepFailure {
+    QString text;
+    QString title = kTitle;
+};
+
+const StepFailure kServiceFailed{QStringLiteral("Open Service failed.   Error  ")};
+const StepFailure kStatusFailed{QStringLiteral("Query Service Status failed.   Error  ")};
+
+// How an operation opens its service of the current server.
+struct ServiceOpening {
+    bool needsManager = false; // a manager that cannot be opened ends the opening; else the service open is
+                               // tried without one (and fails)
+    std::uint32_t access = 0;  // the service's access rights
+    StepFailure serviceFailed;
+    std::optional<StepFailure> statusFailed; // none: the status is not queried
+};
+
+// A service opened for an operation: the handles, the service's closed before the manager's, and its status.
+struct OpenedService {
+    ScopedScHandle manager{scm()};
+    ScopedScHandle service{scm()};
+    platform::ServiceStatus status;
+
+    void close()
+    {
+        service.close();
+        manager.close();
+    }
+};
+
+enum class Opening { NoManager, NoService, NoStatus, Done };
+
+// Opens the manager of currentserver (SC_MANAGER_CONNECT), the service `name` with the opening's access and,
+// when asked, queries its status. Each failed step shows its box (the manager's "Open Service Manager
+// failed."), and a failure that ends the opening closes the handles opened so far.
+Opening openService(const QString& name, const ServiceOpening& how, OpenedService& opened)
+{
+    std::uint32_t error = scm().OpenSCManagerA(toAnsi(globals().console.currentserver).toStdString(),
+                                               win32::SC_MANAGER_CONNECT, opened.manager.out());
+    if (error != 0) {
+        msgBox(kManagerFailed + code(error), OKOnly);
+        if (how.needsManager)
+            return Opening::NoManager;
+    }
+    error = scm().OpenServiceA(opened.manager.get(), toAnsi(name).toStdString(), how.access, opened.service.out());
+    if (error != 0) {
+        msgBox(how.serviceFailed.text + code(error), OKOnly, how.serviceFailed.title);
+        opened.close();
+        return Opening::NoService;
+    }
+    if (!how.statusFailed)
+        return Opening::Done;
+    error = scm().QueryServiceStatus(opened.service.get(), opened.status);
+    if (error != 0) {
+        msgBox(how.statusFailed->text + code(error), OKOnly, how.statusFailed->title);
+        opened.close();
+        return Opening::NoStatus;
+    }
+    return Opening::Done;
+}
+
 // The list buttons: all services (filter 3) or the active ones (filter 1).
 void listServices(Form1& f, bool all)
 {
@@ -205,7 +249,7 @@ void Form1::GetServiceInfo(std::int32_t& lngServiceType)
     doEvents();
     const std::string machine = toAnsi(c.currentserver).toStdString();
 
-    ScopedScHandle manager;
+    ScopedScHandle manager(scm());
     std::uint32_t error = scm().OpenSCManagerA(machine, win32::SC_MANAGER_ENUMERATE_SERVICE, manager.out());
     if (error != 0) {
         if (error == win32::ERROR_ACCESS_DENIED)
@@ -272,39 +316,26 @@ void Form1::servicedetails(QString service)
     ConsoleState& c = globals().console;
     c.currentserver = Text1->Text();
 
-    ScopedScHandle manager;
-    std::uint32_t error =
-        scm().OpenSCManagerA(toAnsi(c.currentserver).toStdString(), win32::SC_MANAGER_CONNECT, manager.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service Manager failed.   Error  ") + code(error), OKOnly);
+    OpenedService opened;
+    const StepFailure queryFailed{QStringLiteral("Query Service failed.   Error  ")};
+    const Opening opening = openService(service, {true, win32::GENERIC_READ, kServiceFailed, queryFailed}, opened);
+    if (opening == Opening::NoManager)
         scmopenfailed = true;
+    if (opening != Opening::Done)
         return;
-    }
-    ScopedScHandle handle;
-    error = scm().OpenServiceA(manager.get(), toAnsi(service).toStdString(), win32::GENERIC_READ, handle.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service failed.   Error  ") + code(error), OKOnly);
-        return;
-    }
-    platform::ServiceStatus status;
-    error = scm().QueryServiceStatus(handle.get(), status);
-    if (error != 0) {
-        msgBox(QStringLiteral("Query Service failed.   Error  ") + code(error), OKOnly);
-        return;
-    }
-    const QString state = StateText(status.currentState);
+    const QString state = StateText(opened.status.currentState);
     Text4->setText(state);
     laststate = state;
 
     const QString configFailed = QStringLiteral("Query Service Configuration failed.   Error  ");
     platform::QueryServiceConfig config;
     std::uint32_t bytesNeeded = 0;
-    error = scm().QueryServiceConfigA(handle.get(), 0, config, bytesNeeded);
+    std::uint32_t error = scm().QueryServiceConfigA(opened.service.get(), 0, config, bytesNeeded);
     if (error != 0 && error != win32::ERROR_INSUFFICIENT_BUFFER)
         msgBox(configFailed + code(error), OKOnly);
     config = {};
     std::uint32_t stillNeeded = 0;
-    error = scm().QueryServiceConfigA(handle.get(), bytesNeeded, config, stillNeeded);
+    error = scm().QueryServiceConfigA(opened.service.get(), bytesNeeded, config, stillNeeded);
     if (error != 0) {
         msgBox(configFailed + code(error), OKOnly);
         return;
@@ -319,25 +350,12 @@ void Form1::servicedetails(QString service)
 void Form1::servstart()
 {
     doEvents();
-    ScopedScHandle manager;
-    std::uint32_t error = scm().OpenSCManagerA(toAnsi(globals().console.currentserver).toStdString(),
-                                               win32::SC_MANAGER_CONNECT, manager.out());
-    if (error != 0)
-        msgBox(QStringLiteral("Open Service Manager failed.   Error  ") + code(error), OKOnly);
-    ScopedScHandle handle;
-    error = scm().OpenServiceA(manager.get(), toAnsi(trimBlanks(Text3->Text())).toStdString(),
-                               win32::SERVICE_ALL_ACCESS, handle.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Error - ") + code(error), OKOnly, QStringLiteral("Service Manager"));
+    const StepFailure serviceFailed{QStringLiteral("Error - "), QStringLiteral("Service Manager")};
+    OpenedService opened;
+    if (openService(trimBlanks(Text3->Text()), {false, win32::SERVICE_ALL_ACCESS, serviceFailed, kStatusFailed},
+                    opened) != Opening::Done)
         return;
-    }
-    platform::ServiceStatus status;
-    error = scm().QueryServiceStatus(handle.get(), status);
-    if (error != 0) {
-        msgBox(QStringLiteral("Query Service Status failed.   Error  ") + code(error), OKOnly);
-        return;
-    }
-    error = scm().StartServiceA(handle.get());
+    const std::uint32_t error = scm().StartServiceA(opened.service.get());
     if (error != 0)
         msgBox(QStringLiteral("Error - ") + code(error), OKOnly);
 }
@@ -345,24 +363,11 @@ void Form1::servstart()
 void Form1::servstop(QString service)
 {
     doEvents();
-    ScopedScHandle manager;
-    std::uint32_t error = scm().OpenSCManagerA(toAnsi(globals().console.currentserver).toStdString(),
-                                               win32::SC_MANAGER_CONNECT, manager.out());
-    if (error != 0)
-        msgBox(QStringLiteral("Open Service Manager failed.   Error  ") + code(error), OKOnly);
-    ScopedScHandle handle;
-    error = scm().OpenServiceA(manager.get(), toAnsi(service).toStdString(), win32::SERVICE_ALL_ACCESS, handle.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service failed.   Error  ") + code(error), OKOnly);
+    OpenedService opened;
+    if (openService(service, {false, win32::SERVICE_ALL_ACCESS, kServiceFailed, kStatusFailed}, opened) !=
+        Opening::Done)
         return;
-    }
-    platform::ServiceStatus status;
-    error = scm().QueryServiceStatus(handle.get(), status);
-    if (error != 0) {
-        msgBox(QStringLiteral("Query Service Status failed.   Error  ") + code(error), OKOnly);
-        return;
-    }
-    error = scm().ControlService(handle.get(), win32::SERVICE_CONTROL_STOP, status);
+    const std::uint32_t error = scm().ControlService(opened.service.get(), win32::SERVICE_CONTROL_STOP, opened.status);
     if (error == win32::ERROR_DEPENDENT_SERVICES_RUNNING)
         msgBox(QStringLiteral("Dependent Services are running ! Dependent Services must be stopped first !"),
                Exclamation);
@@ -374,24 +379,14 @@ void Form1::depservices(std::int32_t& lngServiceType)
 {
     if (scmopenfailed)
         return;
-    ScopedScHandle manager;
-    std::uint32_t error = scm().OpenSCManagerA(toAnsi(globals().console.currentserver).toStdString(),
-                                               win32::SC_MANAGER_CONNECT, manager.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service Manager failed.   Error  ") + code(error), OKOnly);
+    OpenedService opened;
+    if (openService(trimBlanks(Text3->Text()), {true, win32::SERVICE_ALL_ACCESS, kServiceFailed, std::nullopt},
+                    opened) != Opening::Done)
         return;
-    }
-    ScopedScHandle handle;
-    error = scm().OpenServiceA(manager.get(), toAnsi(trimBlanks(Text3->Text())).toStdString(),
-                               win32::SERVICE_ALL_ACCESS, handle.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service failed.   Error  ") + code(error), OKOnly);
-        return;
-    }
     const auto filter = static_cast<std::uint32_t>(lngServiceType);
     std::vector<platform::EnumServiceStatus> records;
     std::uint32_t bytesNeeded = 0;
-    error = scm().EnumDependentServicesA(handle.get(), filter, 0, records, bytesNeeded);
+    std::uint32_t error = scm().EnumDependentServicesA(opened.service.get(), filter, 0, records, bytesNeeded);
     if (error == 0 || error == win32::ERROR_IO_PENDING) {
         List2->Clear();
         List2->AddItem(kNoDependents);
@@ -401,7 +396,8 @@ void Form1::depservices(std::int32_t& lngServiceType)
         return;
     records.clear();
     std::uint32_t moreNeeded = 0;
-    error = scm().EnumDependentServicesA(handle.get(), filter, recordBufferSize(bytesNeeded), records, moreNeeded);
+    error =
+        scm().EnumDependentServicesA(opened.service.get(), filter, recordBufferSize(bytesNeeded), records, moreNeeded);
     if (error != 0) {
         msgBox(QStringLiteral("EnumServicesStatus failed. Error = ") + code(error), OKOnly);
         return;
@@ -416,24 +412,12 @@ void Form1::depservices(std::int32_t& lngServiceType)
 
 void Form1::stopdependents(QString servname)
 {
-    ScopedScHandle manager;
-    std::uint32_t error = scm().OpenSCManagerA(toAnsi(globals().console.currentserver).toStdString(),
-                                               win32::SC_MANAGER_CONNECT, manager.out());
-    if (error != 0)
-        msgBox(QStringLiteral("Open Service Manager failed.   Error  ") + code(error), OKOnly);
-    ScopedScHandle handle;
-    error = scm().OpenServiceA(manager.get(), toAnsi(servname).toStdString(), win32::SERVICE_ALL_ACCESS, handle.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service failed.   Error  ") + code(error), OKOnly);
+    OpenedService opened;
+    if (openService(servname,
+                    {false, win32::SERVICE_ALL_ACCESS, kServiceFailed, StepFailure{QStringLiteral("Error - ")}},
+                    opened) != Opening::Done)
         return;
-    }
-    platform::ServiceStatus status;
-    error = scm().QueryServiceStatus(handle.get(), status);
-    if (error != 0) {
-        msgBox(QStringLiteral("Error - ") + code(error), OKOnly);
-        return;
-    }
-    error = scm().ControlService(handle.get(), win32::SERVICE_CONTROL_STOP, status);
+    const std::uint32_t error = scm().ControlService(opened.service.get(), win32::SERVICE_CONTROL_STOP, opened.status);
     if (error != 0)
         msgBox(QStringLiteral("Control Service failed.   Error  ") + code(error), OKOnly);
 }
@@ -562,28 +546,11 @@ void Form1::Timer1_Timer()
     pollrunning = true;
     doEvents();
 
-    ScopedScHandle manager;
-    ScopedScHandle handle;
+    OpenedService opened;
     QString state;
-    std::uint32_t error = scm().OpenSCManagerA(toAnsi(globals().console.currentserver).toStdString(),
-                                               win32::SC_MANAGER_CONNECT, manager.out());
-    if (error != 0)
-        msgBox(QStringLiteral("Open Service Manager failed.   Error  ") + code(error), OKOnly);
-    error = scm().OpenServiceA(manager.get(), toAnsi(Text3->Text()).toStdString(), win32::GENERIC_READ, handle.out());
-    if (error != 0) {
-        msgBox(QStringLiteral("Open Service failed.   Error  ") + code(error), OKOnly);
-        manager.close();
-    } else {
-        platform::ServiceStatus status;
-        error = scm().QueryServiceStatus(handle.get(), status);
-        if (error != 0) {
-            msgBox(QStringLiteral("Query Service Status failed.   Error  ") + code(error), OKOnly);
-            handle.close();
-            manager.close();
-        } else {
-            state = StateText(status.currentState);
-        }
-    }
+    if (openService(Text3->Text(), {false, win32::GENERIC_READ, kServiceFailed, kStatusFailed}, opened) ==
+        Opening::Done)
+        state = StateText(opened.status.currentState);
     Text4->setText(state);
 
     // Only the row of the service being polled changes its image.
@@ -602,8 +569,7 @@ void Form1::Timer1_Timer()
         }
     }
 
-    handle.close();
-    manager.close();
+    opened.close();
     Label10->hide();
     pollrunning = false;
 }

@@ -20,6 +20,7 @@
 #include "monitoring/ServerFile.h"
 #include "monitoring/TraversalGuard.h"
 #include "platform/Platform.h"
+#include "platform/ScopedScHandle.h"
 #include "platform/Win32Types.h"
 #include "report/Form9.h"
 #include "report/ReportList.h"
@@ -223,18 +224,18 @@ StateQuery queryState(const QString& server, const QString& service)
 {
     platform::IServiceControlManager& scm = *pf().sys.scm;
     StateQuery q;
-    platform::ScHandle manager = 0;
-    platform::ScHandle handle = 0;
-    q.error = scm.OpenSCManagerA(toAnsiString(server), win32::SC_MANAGER_CONNECT, manager);
+    platform::ScopedScHandle manager(scm);
+    platform::ScopedScHandle handle(scm);
+    q.error = scm.OpenSCManagerA(toAnsiString(server), win32::SC_MANAGER_CONNECT, manager.out());
     if (q.error != win32::ERROR_SUCCESS) {
         q.failedCall = 1;
     } else {
-        q.error = scm.OpenServiceA(manager, toAnsiString(service), win32::GENERIC_READ, handle);
+        q.error = scm.OpenServiceA(manager.get(), toAnsiString(service), win32::GENERIC_READ, handle.out());
         if (q.error != win32::ERROR_SUCCESS) {
             q.failedCall = 2;
         } else {
             platform::ServiceStatus status;
-            q.error = scm.QueryServiceStatus(handle, status);
+            q.error = scm.QueryServiceStatus(handle.get(), status);
             if (q.error != win32::ERROR_SUCCESS) {
                 q.failedCall = 3;
             } else {
@@ -243,10 +244,6 @@ StateQuery queryState(const QString& server, const QString& service)
             }
         }
     }
-    if (handle != 0)
-        scm.CloseServiceHandle(handle);
-    if (manager != 0)
-        scm.CloseServiceHandle(manager);
     return q;
 }
 

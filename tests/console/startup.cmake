@@ -13,6 +13,7 @@ gtest_discover_tests(console_startup_tests DISCOVERY_MODE PRE_TEST)
 # service control manager operations and the services pane
 add_executable(console_services_tests
     services/DetailsTest.cpp
+    services/HandleSequenceTest.cpp
     services/ListingTest.cpp
     services/PaneTest.cpp
     services/ScriptedScm.cpp

@@ -36,6 +36,7 @@ std::uint32_t ScriptedScm::OpenSCManagerA(const std::string& machineName, std::u
     } else {
         r.result = m_inner.OpenSCManagerA(machineName, desiredAccess, manager);
     }
+    r.handle = manager;
     return record(r);
 }
 
@@ -66,6 +67,7 @@ std::uint32_t ScriptedScm::OpenServiceA(platform::ScHandle manager, const std::s
     } else {
         r.result = m_inner.OpenServiceA(manager, serviceName, desiredAccess, service);
     }
+    r.handle = service;
     return record(r);
 }
 
@@ -126,6 +128,7 @@ std::uint32_t ScriptedScm::EnumDependentServicesA(platform::ScHandle service, st
 std::uint32_t ScriptedScm::CloseServiceHandle(platform::ScHandle handle)
 {
     Record r{Call::CloseServiceHandle};
+    r.handle = handle;
     r.result = m_inner.CloseServiceHandle(handle);
     return record(r);
 }

@@ -35,6 +35,7 @@ public:
         std::uint32_t filter = 0; // state filter, or the control code
         std::uint32_t bufSize = 0;
         std::uint32_t result = 0;
+        platform::ScHandle handle = 0; // the handle an open gave or a close was given
     };
 
     struct Fault {
