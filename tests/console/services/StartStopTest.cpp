@@ -1,4 +1,5 @@
 #include "services/ServicesFixture.h"
+#include "support/InputEvents.h"
 
 namespace wl::test {
 namespace {
@@ -166,6 +167,39 @@ TEST_F(StartStopTest, StopDependentsWordsEveryFailureAlike)
     expectBox("Error - 5");
     f.stopdependents("RPCSS");
     EXPECT_EQ(tp().events().calls(), pumped);
+}
+
+TEST_F(StartStopTest, TheMouseListsChoosesStartsAndStopsAService)
+{
+    using wl::testing::click;
+    using wl::testing::mouse;
+    Form1& f = startOn("SRV-FILE01");
+    click(f.Command2);
+    ASSERT_EQ(f.ListView1->count(), 4);
+    QWidget* rows = f.ListView1->viewport();
+    const QPoint dfs = f.ListView1->visualItemRect(f.ListView1->topLevelItem(1)).center();
+    mouse(rows, QEvent::MouseButtonPress, dfs, Qt::LeftButton);
+    mouse(rows, QEvent::MouseButtonRelease, dfs, Qt::LeftButton);
+    EXPECT_EQ(details(f), (QStringList{"Dfs", "Stopped", "Automatic", "LocalSystem", "C:\\WINNT\\system32\\Dfs.exe"}));
+    EXPECT_EQ(entries(*f.List2), QStringList{"No Dependent Services Running"});
+    tp().timers().runFor(100);
+    ASSERT_TRUE(f.Command1->isEnabled());
+
+    click(f.Command1);
+    tp().timers().runFor(2000);
+    EXPECT_EQ(f.Text4->Text(), QString("Running"));
+    EXPECT_EQ(f.ListView1->smallIcon(2), 1);
+    tp().timers().runFor(100);
+    ASSERT_TRUE(f.Command5->isEnabled());
+
+    expectBox(stopQuestion("Dfs", "SRV-FILE01"), Yes);
+    click(f.Command5);
+    tp().timers().runFor(2000);
+    EXPECT_EQ(f.Text4->Text(), QString("Stopped"));
+    EXPECT_EQ(f.ListView1->smallIcon(2), 2);
+    EXPECT_EQ(scm().calls(Call::StartService).size(), 1u);
+    EXPECT_EQ(scm().calls(Call::ControlService).size(), 1u);
+    EXPECT_EQ(sim().openHandleCount(), 0u);
 }
 
 } // namespace
