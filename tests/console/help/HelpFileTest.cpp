@@ -127,8 +127,9 @@ TEST_F(HelpFile, EveryLinkLeadsToATopicAndItsMark)
             const QString mark = link.section(QLatin1Char('#'), 1);
             ASSERT_TRUE(sources.contains(target));
             EXPECT_TRUE(chm.contains(QStringLiteral("/") + target));
-            if (!mark.isEmpty())
+            if (!mark.isEmpty()) {
                 EXPECT_TRUE(sourceText(target).contains(QStringLiteral("name=\"") + mark + QStringLiteral("\"")));
+            }
         }
     }
 }
