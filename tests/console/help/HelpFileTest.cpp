@@ -62,7 +62,7 @@ std::vector<ContentsEntry> contents()
 
 QStringList topics()
 {
-    return QDir(QStringLiteral(WARDLINE_HELP_SOURCES)).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+    return QDir(QStringLiteral(WARDLINE_HELP_SOURCES)).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
 }
 
 class HelpFile : public ::testing::Test {
@@ -85,7 +85,7 @@ TEST_F(HelpFile, IsACompiledHelpFileWithItsTitleContentsAndFirstTopic)
     const auto records = systemRecords(*system);
     ASSERT_TRUE(records.count(0) && records.count(2) && records.count(3));
     EXPECT_EQ(withoutTrailingNuls(records.at(0)), "wdlhelp.hhc");
-    EXPECT_EQ(withoutTrailingNuls(records.at(2)), "index.htm");
+    EXPECT_EQ(withoutTrailingNuls(records.at(2)), "index.html");
     EXPECT_EQ(withoutTrailingNuls(records.at(3)), "Wardline Help");
     EXPECT_TRUE(chm.contains(QStringLiteral("/wdlhelp.hhc")));
     EXPECT_TRUE(chm.contains(QStringLiteral("::DataSpace/Storage/MSCompressed/Content")));
@@ -95,6 +95,10 @@ TEST_F(HelpFile, HoldsEveryTopicEachInTheContentsUnderItsTitle)
 {
     const QStringList sources = topics();
     ASSERT_GE(sources.size(), 10);
+    // Viewers choose how to show a topic by its extension; Debian's MIME data files ".htm" under XHTML too,
+    // and xchm then shows such a topic as source text.
+    EXPECT_EQ(QDir(QStringLiteral(WARDLINE_HELP_SOURCES)).entryList({QStringLiteral("*.htm")}, QDir::Files),
+              QStringList());
     std::set<QString> listed;
     for (const ContentsEntry& e : contents()) {
         EXPECT_TRUE(listed.insert(e.topic).second) << e.topic.toStdString() << " is listed twice";
