@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real program under Xvfb with the openbox window manager and opens its job log ("Show Logfile",
 # first as the empty log of a first start, then with a line) and its help file ("Help...") from the menus:
-# each must bring up the window of the viewer that the set-up makes the system's default for it.
+# each must bring up the window of the viewer that the set-up makes the system's default for it. The program
+# runs from a folder whose name holds a blank and accents, in a UTF-8 locale of the C library (the viewers take
+# the file's name in the locale's encoding).
 set -Eeuo pipefail
 binary=$1
 help=$2
@@ -22,8 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'fail "line $LINENO failed: $BASH_COMMAND"' ERR
-cp "$binary" "$dir/wardline"
-cp "$help" "$dir/wdlhelp.chm"
+program_dir="$dir/Überwachung Büro"
+mkdir "$program_dir"
+cp "$binary" "$program_dir/wardline"
+cp "$help" "$program_dir/wdlhelp.chm"
 cd "$dir"
 
 fail() {
@@ -35,7 +39,7 @@ fail() {
     for type in text/plain inode/x-empty application/vnd.ms-htmlhelp; do
         echo "default for $type: $(xdg-mime query default "$type" 2>/dev/null)"
     done
-    echo "--- files"; ls -la
+    echo "--- files"; ls -la "$program_dir"
     echo "--- output"; cat program.out 2>/dev/null || true
     exit 1
 }
@@ -105,17 +109,18 @@ close_viewer() {
     await closed "$1" || fail "the viewer of $1 did not end"
 }
 
-QT_QPA_PLATFORM=xcb ./wardline >program.out 2>&1 &
+QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program_dir/wardline" >program.out 2>&1 &
 prog=$!
 AWAIT_TENTHS=400 await shows 'Wardline  Version' || fail "the main window did not show"
-[ -f Jobs.log ] && [ ! -s Jobs.log ] || fail "a first start leaves no empty Jobs.log"
+log_file="$program_dir/Jobs.log"
+[ -f "$log_file" ] && [ ! -s "$log_file" ] || fail "a first start leaves no empty Jobs.log"
 
 # "   &Log   " > "Show Logfile", its first entry. Alt+L is the mnemonic of the button "&Local " too: the first
 # press moves the focus to that button, the second opens the menu.
 open_viewer 'Jobs\.log' alt+l alt+l Return
 echo "the empty job log opens in: $(xprop -id "$viewer" WM_CLASS)"
 close_viewer 'Jobs\.log'
-printf '18.12.2026 09:30:00\tSRV-FILE01\tDfs\tStopped\r\n' >>Jobs.log
+printf '18.12.2026 09:30:00\tSRV-FILE01\tDfs\tStopped\r\n' >>"$log_file"
 open_viewer 'Jobs\.log' alt+l alt+l Return
 echo "the job log opens in: $(xprop -id "$viewer" WM_CLASS)"
 
