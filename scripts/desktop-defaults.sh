@@ -3,9 +3,10 @@
 # help) and the job log (plain text; a job log without lines is an empty file, "inode/x-empty"), so that
 # "Help..." and "Show Logfile" open them through xdg-open. Only types without a system default in
 # /etc/xdg/mimeapps.list get one; a user's own choice (~/.config/mimeapps.list) still comes first.
+#   WARDLINE_MIMEAPPS_LIST  the list to complete instead (for tests)
 set -euo pipefail
 
-list=/etc/xdg/mimeapps.list
+list=${WARDLINE_MIMEAPPS_LIST:-/etc/xdg/mimeapps.list}
 section="[Default Applications]"
 defaults=(
     application/vnd.ms-htmlhelp=xchm.desktop
@@ -30,8 +31,15 @@ for entry in "${defaults[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# sudo only where the list cannot be written otherwise.
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ -e "$list" ]; then
+    [ -w "$list" ] || sudo="sudo"
+else
+    parent=$(dirname "$list")
+    while [ ! -d "$parent" ]; do parent=$(dirname "$parent"); done
+    [ -w "$parent" ] || sudo="sudo"
+fi
 entries=$(printf '%s\n' "${missing[@]}")
 if [ -f "$list" ] && grep -qxF -- "$section" "$list"; then
     # After the section's heading, ahead of its other entries.

@@ -25,3 +25,6 @@ set_tests_properties(ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNa
 add_test(NAME ProgramRun.ShowLogfileAndHelpOpenTheirViewers
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/viewers.sh $<TARGET_FILE:wardline> ${WARDLINE_HELP_FILE})
 set_tests_properties(ProgramRun.ShowLogfileAndHelpOpenTheirViewers PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+add_test(NAME SetUp.DesktopDefaultsKeepTheSystemsOwn
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_defaults.sh ${PROJECT_SOURCE_DIR}/scripts/desktop-defaults.sh)
