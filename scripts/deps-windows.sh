@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgtest-dev
     cmake ninja-build dpkg-dev xz-utils
     xvfb xauth openbox xdotool x11-utils python3 iproute2 util-linux
+    fp-utils-3.2.2
 )
 
 sudo=""

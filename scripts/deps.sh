@@ -8,7 +8,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils
     python3-aiosmtpd tzdata
+    fp-utils-3.2.2 xdg-utils file xchm l3afpad trayer
 )
+
+"$(dirname "$0")/desktop-defaults.sh"
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "platform/sim/DemoNetwork.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 namespace wl::testing {
 namespace {
@@ -46,6 +47,11 @@ TEST_F(Form4Screenshot, FailedServices)
     popup.Label1->setText("Next scan at :  09:30:00");
     popup.Show();
     popup.resize(980, 360);
+    // Rows added while the list shows go in as a batch, drawn once the batch's timer has run out.
+    QElapsedTimer waited;
+    waited.start();
+    while (!popup.ListView1->updatesEnabled() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     ASSERT_TRUE(popup.grab().save(WARDLINE_DOCS_DIR "/form4-failures.png"));

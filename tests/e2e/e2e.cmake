@@ -21,3 +21,10 @@ set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager 
 add_test(NAME ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/locale_and_accents.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths PROPERTIES TIMEOUT 60)
+
+add_test(NAME ProgramRun.ShowLogfileAndHelpOpenTheirViewers
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/viewers.sh $<TARGET_FILE:wardline> ${WARDLINE_HELP_FILE})
+set_tests_properties(ProgramRun.ShowLogfileAndHelpOpenTheirViewers PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+add_test(NAME SetUp.DesktopDefaultsKeepTheSystemsOwn
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_defaults.sh ${PROJECT_SOURCE_DIR}/scripts/desktop-defaults.sh)

@@ -35,6 +35,8 @@ TEST_F(ReportScreenshots, Windows)
     save(Form6::get(), "report-filter.png");
 
     globals().settings.autoexport = true;
+    // A path of its own, not the run's temporary folder, so that the picture stays the same from run to run.
+    globals().settings.autoexportpath = QStringLiteral("/home/operator/wardline/AutoExport.txt");
     r.mnuautomate_Click();
     save(Form11::get(), "report-automate.png");
 }
