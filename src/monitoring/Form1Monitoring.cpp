@@ -174,14 +174,18 @@ public:
     RecordsScope& operator=(const RecordsScope&) = delete;
 };
 
-// The records of a server's file, in order; none when the file is missing or the name makes no file name.
-Records serverRecords(Form1& f, const QString& server)
+// The records of a server's file, in order; none when the file is missing, the name makes no file name or the
+// file is left as it is (why goes to leftAlone when given).
+Records serverRecords(Form1& f, const QString& server, std::optional<QString>* leftAlone = nullptr)
 {
     static const Records none = std::make_shared<const std::vector<ServiceRecord>>();
     globals().console.datapath = f.Text7->Text();
     std::optional<QByteArray> content = readServerFile(server);
-    if (!content)
+    if (!content) {
+        if (leftAlone)
+            *leftAlone = leftAloneReason(server);
         return none;
+    }
     return recordsCache().records(server, std::move(*content));
 }
 
@@ -439,7 +443,14 @@ void Form1::trigger()
                 ListView2->setSmallIcon(item, IconMonitoredReachable);
             console.serverreachable = true;
         }
-        const Records records = serverRecords(*this, server);
+        std::optional<QString> leftAlone;
+        const Records records = serverRecords(*this, server, &leftAlone);
+        // A file left as it is is no server without services: the log says why none is checked.
+        if (leftAlone) {
+            globals().console.datapath = Text7->Text();
+            JobLogLine::append({server, QStringLiteral("File of the Server left as it is, ") + *leftAlone +
+                                            QStringLiteral(": no Service checked.")});
+        }
         for (const ServiceRecord& record : *records) {
             takeRecord(record);
             if (console.serverreachable)

@@ -225,11 +225,12 @@ TEST_F(SchedulerTest, EachCycleTakesTheServerFileAsItIsThen)
     markLog();
     f.checkintervall("30");
     EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tFax\tPaused"});
-    // The same records again after a file that is not text: refused while it is so.
+    // The same records again after a file that is not text: left as it is while it is so, and the log says so.
     writeFile("SRV-A", QByteArray("Fax;Fax;;;;;;\r\n\0", 16));
     markLog();
     f.checkintervall("30");
-    EXPECT_EQ(newLogFields(), QStringList{});
+    EXPECT_EQ(newLogFields(),
+              QStringList{"\tSRV-A\tFile of the Server left as it is, it holds NUL bytes: no Service checked."});
     writeFile("SRV-A", "Fax;Fax;;;;;;\r\n");
     markLog();
     f.checkintervall("30");

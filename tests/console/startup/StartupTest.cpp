@@ -123,15 +123,19 @@ TEST_F(StartupTest, ComputerlistLineForms)
                                   "SRV-FILE01\tMonitored", // the mark is case-sensitive: a name with a tab
                                   "SRV-FILE01monitored",   // the word without a tab: a name
                                   "..\\Settings",          // never a file path
+                                  "",                      // blank lines are no names
+                                  "  \t ",
+                                  "\tmonitored",
                               }) + "SRV-FILE01");          // no line break: not read
-    // Names that cannot be a server's file name are refused, each with its box.
-    tp().msg().expect("Invalid Servername !", platform::mb::OK);
-    tp().msg().expect("Invalid Servername !", platform::mb::OK);
+    // Names that cannot be a server's file name are refused, each with its box naming it.
+    tp().msg().expect("Invalid Servername !  SRV-FILE01\tMonitored", platform::mb::OK);
+    tp().msg().expect("Invalid Servername !  ..\\Settings", platform::mb::OK);
     Form1& f = startProgram();
     EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|9", "SRV-DOWN|10", "WARDSTATION|7", "srv-down|8",
                                                     "SRV-FILE01monitored|8"}));
     EXPECT_EQ(f.Combo1->ListCount(), 0);
     EXPECT_EQ(tp().msg().pendingExpectations(), 0u);
+    EXPECT_EQ(tp().msg().boxes().size(), 2u) << "no box for a blank line";
 }
 
 struct PositionCase {
