@@ -92,7 +92,7 @@ bool fitsTheFolder(const QString& name)
 #endif
 }
 
-// The entries kept beside the program, in the folder they were found in.
+// The entries kept beside the program, in the folder they were found in (as datapath names it).
 struct KeptEntries {
     QString folder;
     QStringList names;
@@ -107,8 +107,8 @@ KeptEntries& keptEntries()
 bool isKeptEntry(const QString& name)
 {
     const KeptEntries& kept = keptEntries();
-    return !kept.names.isEmpty() && kept.names.contains(name, Qt::CaseInsensitive) &&
-           QDir(kept.folder) == QDir(globals().console.datapath);
+    return !kept.names.isEmpty() && kept.folder == globals().console.datapath &&
+           kept.names.contains(name, Qt::CaseInsensitive);
 }
 
 // Windows also opens a file by its short 8.3 name ("COMPUT~1" for Computerlist): a name that reaches a file of
