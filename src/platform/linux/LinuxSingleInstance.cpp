@@ -143,16 +143,17 @@ void LinuxSingleInstance::claim()
     }
     // A folder that cannot be opened or locked (a network file system that locks no folder): the lock file
     // alone keeps a second copy off.
-    if (folder < 0) {
-    } else if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-        const int lockError = errno;
-        ::close(folder);
-        if (lockError == EWOULDBLOCK) {
-            m_previous = true;
-            return;
+    if (folder >= 0) {
+        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            m_folderLock = folder;
+        } else {
+            const int lockError = errno;
+            ::close(folder);
+            if (lockError == EWOULDBLOCK) {
+                m_previous = true;
+                return;
+            }
         }
-    } else {
-        m_folderLock = folder;
     }
     int error = 0;
     const int fd = openLockFile(QFile::encodeName(lockPath()), error);
