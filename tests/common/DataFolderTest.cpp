@@ -11,12 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <filesystem>
 #include <functional>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 using namespace wl;
 using wl::test::FileFixture;
@@ -175,13 +171,9 @@ TEST_F(DataFolderTest, TheProgramFileUnderAnotherNameIsLeftAlone)
     ASSERT_TRUE(data.isValid());
     globals().console.datapath = data.path();
     const QString program = QCoreApplication::applicationFilePath();
-#ifdef _WIN32
-    ASSERT_TRUE(CreateHardLinkW(reinterpret_cast<const wchar_t*>((data.path() + "/srv-self").utf16()),
-                                reinterpret_cast<const wchar_t*>(program.utf16()), nullptr));
-#else
-    ASSERT_EQ(::link(QFile::encodeName(program).constData(), QFile::encodeName(data.path() + "/srv-self").constData()),
-              0);
-#endif
+    std::error_code linked;
+    std::filesystem::create_hard_link(program.toStdU16String(), (data.path() + "/srv-self").toStdU16String(), linked);
+    ASSERT_FALSE(linked) << linked.message();
     QFile copy(program);
     ASSERT_TRUE(copy.copy(data.path() + "/srv-copy"));
 

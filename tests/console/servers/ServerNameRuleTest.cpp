@@ -13,9 +13,6 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace wl::testing {
 namespace {
@@ -191,11 +188,9 @@ const OddFileCase kOddFiles[] = {
 #ifndef _WIN32
     {"LinkToTheProgram",
      [](const QString& p) {
-         // The program's file, beside it: a data folder of its own cannot hold a link to it on every machine.
+         // A link to the program's file (a second name on the same file is tried on the real binary).
          QFile::remove(p);
-         ASSERT_EQ(::symlink(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
-                             QFile::encodeName(p).constData()),
-                   0);
+         ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), p));
      },
      "it is no plain file"},
 #endif
