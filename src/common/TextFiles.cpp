@@ -294,14 +294,17 @@ bool isProgramFile(const struct stat& st)
     return program.known && st.st_dev == program.device && st.st_ino == program.inode;
 }
 #else
-// The running program's file, under whatever name: the file system's identity of the two files.
+// The running program's file, under whatever name: the file system's identity of the two files (a second link
+// shares the program's size and time of writing too, which the identity alone is not trusted without).
 bool isProgramFile(const QString& path)
 {
-    static const QString program = QCoreApplication::applicationFilePath();
-    if (program.isEmpty())
+    static const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QFileInfo file(path);
+    if (program.filePath().isEmpty() || file.size() != program.size() ||
+        file.lastModified() != program.lastModified())
         return false;
     std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(program.toStdWString()),
+    return std::filesystem::equivalent(std::filesystem::path(program.filePath().toStdWString()),
                                        std::filesystem::path(path.toStdWString()), error) &&
            !error;
 }

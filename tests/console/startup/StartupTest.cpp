@@ -96,9 +96,11 @@ TEST_F(StartupTest, ActivationAddsTheTrayIconOnce)
 
 TEST_F(StartupTest, ComputersWithoutComputerlistMakesItWithEveryServerMonitored)
 {
-    writeFile("Computers", lines({"SRV-FILE01", "SRV-DOWN"}));
+    // A blank line is no server: skipped without a box.
+    writeFile("Computers", lines({"", "SRV-FILE01", " ", "SRV-DOWN", ""}));
     Form1& f = startProgram();
 
+    EXPECT_EQ(tp().msg().boxes().size(), 0u);
     EXPECT_EQ(readFile("Computerlist"), lines({"SRV-FILE01\tmonitored", "SRV-DOWN\tmonitored"}));
     EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|9", "SRV-DOWN|10"}));
     EXPECT_EQ(f.Combo1->ListCount(), 2);
