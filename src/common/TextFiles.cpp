@@ -1,6 +1,7 @@
 #include "common/TextFiles.h"
 
 #include "common/Ansi.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileReplace.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -294,19 +294,11 @@ bool isProgramFile(const struct stat& st)
     return program.known && st.st_dev == program.device && st.st_ino == program.inode;
 }
 #else
-// The running program's file, under whatever name: the file system's identity of the two files (a second link
-// shares the program's size and time of writing too, which the identity alone is not trusted without).
+// The running program's file, under whatever name: the file system's identity of the two files.
 bool isProgramFile(const QString& path)
 {
-    static const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QFileInfo file(path);
-    if (program.filePath().isEmpty() || file.size() != program.size() ||
-        file.lastModified() != program.lastModified())
-        return false;
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(program.filePath().toStdWString()),
-                                       std::filesystem::path(path.toStdWString()), error) &&
-           !error;
+    static const QString program = QCoreApplication::applicationFilePath();
+    return !program.isEmpty() && platform::isSameFile(program, path);
 }
 #endif
 

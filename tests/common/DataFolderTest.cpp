@@ -252,6 +252,12 @@ void PrintTo(const FolderCase& c, std::ostream* os)
     *os << c.test;
 }
 
+#ifdef _WIN32
+constexpr char kLinkLeftAlone[] = "it holds NUL bytes";
+#else
+constexpr char kLinkLeftAlone[] = "it is no plain file";
+#endif
+
 class ServerFileContentTest : public FileFixture, public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneIsUsedAsTheServersFile)
@@ -298,14 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    nullptr},
         FolderCase{"Folder", [](const QString& p) { QDir().mkpath(p); }, "it is no plain file"},
+        // On Windows a link is a shortcut file, binary.
         FolderCase{"LinkToATextFile",
                    [](const QString& p) {
                        const QString target = QFileInfo(p).absolutePath() + "/elsewhere.txt";
                        writeBytes(target, "text\r\n");
                        QFile::link(target, p);
                    },
-                   "it is no plain file"},
-        FolderCase{"DanglingLink", [](const QString& p) { QFile::link(p + ".missing", p); }, "it is no plain file"}),
+                   kLinkLeftAlone},
+        FolderCase{"DanglingLink", [](const QString& p) { QFile::link(p + ".missing", p); }, kLinkLeftAlone}),
     [](const auto& info) { return std::string(info.param.test); });
 
 } // namespace
