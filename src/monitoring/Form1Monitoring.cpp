@@ -206,6 +206,14 @@ Slots currentSlots()
     return {c.action1, c.action2, c.action3, c.action4, c.action5};
 }
 
+// The servers of Computers in file order; a blank line is no server.
+QStringList monitoredServers(const QString& path)
+{
+    QStringList servers = TextFiles::readAllLines(path);
+    servers.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return servers;
+}
+
 // Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled.
 void refillMonitored(const QStringList& servers)
 {
@@ -415,7 +423,7 @@ void Form1::trigger()
         popup.Label2->setText(QString::fromLatin1(FailedServicesCaption));
     }
 
-    const QStringList servers = TextFiles::readAllLines(dataFile(*this, datafile::Computers));
+    const QStringList servers = monitoredServers(dataFile(*this, datafile::Computers));
     refillMonitored(servers);
     if (programended)
         return;
@@ -614,7 +622,7 @@ void Form1::triggerimmediate()
 
     const QString computers = dataFile(*this, datafile::Computers);
     const bool configured = TextFiles::exists(computers);
-    const QStringList servers = configured ? TextFiles::readAllLines(computers) : QStringList();
+    const QStringList servers = configured ? monitoredServers(computers) : QStringList();
     refillMonitored(servers);
     if (programended)
         return;

@@ -206,6 +206,19 @@ TEST_F(SchedulerTest, UnreachableServerGetsIconTenAndLastError)
     EXPECT_FALSE(globals().console.serverreachable);
 }
 
+// A blank line of Computers is no server: no ping, no line, no entry of the monitored list.
+TEST_F(SchedulerTest, BlankLinesOfComputersAreNoServers)
+{
+    configure({{"SRV-A", {"Spooler;Spooler;;;;;;"}}});
+    writeFile("Computers", "\r\nSRV-A\r\n  \r\n");
+    Form1& f = start();
+    EXPECT_EQ(tp().msg().boxes().size(), 0u);
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
+    EXPECT_EQ(Form2::get().List3->ListCount(), 1);
+}
+
 TEST_F(SchedulerTest, OnlyRecordLinesBeforeTheMarkerAreChecked)
 {
     configure({{"SRV-A", {"Spooler;Spooler;;;;;;", "a note", "", "Dfs;Dfs;;;;;;", "[Properties:]", "Fax;Fax;;;;;;"}}});
