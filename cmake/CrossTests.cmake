@@ -21,7 +21,6 @@ set(_case_blind
     Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile)
 # The program's file is NAME.exe, and an execute mark is no file property on Windows.
 set(_program_file
-    Files/ServerFileContentTest.OnlyAPlainTextFileOrNoneMayBeTheServersFile/Executable
     ServerNameRuleTest.TheProgramFileSurvivesEveryWayItsNameEnters)
 # A read-only file or folder does not stop a rewrite there.
 set(_permissions

@@ -22,6 +22,17 @@ void DataFolder::setProgramFolder(const QString& folder)
     g_programFolderOverride = folder;
 }
 
+QStringList DataFolder::fileNames()
+{
+    QStringList names;
+    for (const char* name :
+         {datafile::Settings, datafile::Computerlist, datafile::Computers, datafile::Interval, datafile::JobsLog,
+          datafile::MailProfile, datafile::SMTPServer, datafile::AutoExport, datafile::SimulatedNetwork,
+          datafile::InstanceLock, datafile::HelpFile})
+        names << QString::fromLatin1(name);
+    return names;
+}
+
 QString DataFolder::path(const QString& fileName)
 {
     return resolve(globals().console.datapath, fileName);

@@ -7,6 +7,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace wl {
 
@@ -22,6 +23,8 @@ inline constexpr char SMTPServer[] = "SMTPServer";
 inline constexpr char AutoExport[] = "AutoExport.txt";
 inline constexpr char SimulatedNetwork[] = "SimulatedNetwork.json";
 inline constexpr const char* InstanceLock = platform::INSTANCE_LOCK_FILE_NAME;
+// The compiled help file that "Help..." opens, shipped beside the program.
+inline constexpr char HelpFile[] = "wdlhelp.chm";
 } // namespace datafile
 
 class DataFolder final {
@@ -34,6 +37,9 @@ public:
     static QString programFolder();
     // Puts the program's folder elsewhere (tests run the program in a folder of their own); empty restores it.
     static void setProgramFolder(const QString& folder);
+
+    // The names of the program's own files in the folder (datafile).
+    static QStringList fileNames();
 
     // datapath, the separator and the file name. An entry of the folder whose name matches fileName
     // ignoring case is used under its own spelling; when none exists the name is kept as given.

@@ -2,11 +2,17 @@
 
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/Globals.h"
 #include "common/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace wl {
 
@@ -16,14 +22,8 @@ const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
 
 bool isOwnFileName(const QString& name)
 {
-    for (const char* own :
-         {datafile::Settings, datafile::Computerlist, datafile::Computers, datafile::Interval, datafile::JobsLog,
-          datafile::MailProfile, datafile::SMTPServer, datafile::AutoExport, datafile::SimulatedNetwork,
-          datafile::InstanceLock}) {
-        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    static const QStringList own = DataFolder::fileNames();
+    return own.contains(name, Qt::CaseInsensitive);
 }
 
 // The name without its last extension ("wardline.exe" gives "wardline").
@@ -46,16 +46,69 @@ bool isProgramFileName(const QString& name)
 }
 
 // Windows files such a name under another name: a trailing dot or blank is dropped ("SETTINGS." is
-// Settings), and a device name, with or without an extension, is the device rather than a file.
+// Settings), and a device name, with or without an extension and with blanks before it ("CON .txt"), is the
+// device rather than a file.
 bool isAnotherNameOnWindows(const QString& name)
 {
     if (name.endsWith(u'.') || name.endsWith(u' '))
         return true;
-    const QString base = name.section(u'.', 0, 0).toUpper();
-    if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL")
-        return true;
-    return base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) && base[3] >= u'1' &&
-           base[3] <= u'9';
+    QString base = name.section(u'.', 0, 0);
+    while (base.endsWith(u' '))
+        base.chop(1);
+    base = base.toUpper();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (base == QLatin1String(device))
+            return true;
+    }
+    if (base.size() != 4 || !(base.startsWith(u"COM") || base.startsWith(u"LPT")))
+        return false;
+    // COM1 to COM9 and COM¹, COM², COM³, the same for LPT.
+    const QChar number = base[3];
+    return (number >= u'1' && number <= u'9') || number == QChar(0xB9) || number == QChar(0xB2) ||
+           number == QChar(0xB3);
+}
+
+// The temporary file of a rewrite adds ".~" before the name and a dot, eight letters or digits and ".tmp"
+// after it; both names must fit the longest name the folder's file system takes.
+constexpr int kRewriteNameExtra = 15;
+
+bool fitsTheFolder(const QString& name)
+{
+#ifdef Q_OS_UNIX
+    // Asked once per folder: the traversals check every server's name at every cycle.
+    static QString folder;
+    static long limit = 255;
+    const QString current = globals().console.datapath;
+    if (current != folder) {
+        folder = current;
+        errno = 0;
+        const long asked = ::pathconf(QFile::encodeName(current).constData(), _PC_NAME_MAX);
+        limit = asked > 0 ? asked : 255;
+    }
+    return QFile::encodeName(name).size() + kRewriteNameExtra <= limit;
+#else
+    // Every file system of Windows takes names of 255 UTF-16 units.
+    return name.size() + kRewriteNameExtra <= 255;
+#endif
+}
+
+// The entries kept beside the program, in the folder they were found in (as datapath names it).
+struct KeptEntries {
+    QString folder;
+    QStringList names;
+};
+
+KeptEntries& keptEntries()
+{
+    static KeptEntries kept;
+    return kept;
+}
+
+bool isKeptEntry(const QString& name)
+{
+    const KeptEntries& kept = keptEntries();
+    return !kept.names.isEmpty() && kept.folder == globals().console.datapath &&
+           kept.names.contains(name, Qt::CaseInsensitive);
 }
 
 // Windows also opens a file by its short 8.3 name ("COMPUT~1" for Computerlist): a name that reaches a file of
@@ -102,7 +155,7 @@ std::optional<QString> namedPath(const QString& server)
     if (fromAnsi(toAnsi(server)) != server)
         return std::nullopt;
     if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server) ||
-        TextFiles::isInterruptedRewrite(server))
+        TextFiles::isInterruptedRewrite(server) || isKeptEntry(server) || !fitsTheFolder(server))
         return std::nullopt;
     QString path = DataFolder::path(server);
     if (isAnotherEntrysName(path, server))
@@ -114,13 +167,16 @@ std::optional<QString> namedPath(const QString& server)
 
 bool isServerFileName(const QString& server)
 {
-    return serverFilePath(server).has_value();
+    return namedPath(server).has_value();
 }
 
 std::optional<QString> serverFilePath(const QString& server)
 {
     std::optional<QString> path = namedPath(server);
-    if (!path || TextFiles::holdsOtherThanText(*path))
+    if (!path)
+        return std::nullopt;
+    const TextFiles::Found found = TextFiles::inspect(*path);
+    if (found != TextFiles::Found::Nothing && found != TextFiles::Found::Text)
         return std::nullopt;
     return path;
 }
@@ -131,9 +187,54 @@ std::optional<QByteArray> readServerFile(const QString& server)
     if (!path)
         return std::nullopt;
     QByteArray content;
-    if (TextFiles::readText(*path, content) == TextFiles::Found::OtherThanText)
+    const TextFiles::Found found = TextFiles::readText(*path, content);
+    if (found != TextFiles::Found::Nothing && found != TextFiles::Found::Text)
         return std::nullopt;
     return content;
+}
+
+std::optional<QString> leftAloneReason(const QString& server)
+{
+    const std::optional<QString> path = namedPath(server);
+    if (!path)
+        return std::nullopt;
+    switch (TextFiles::inspect(*path)) {
+    case TextFiles::Found::Nothing:
+    case TextFiles::Found::Text:
+        return std::nullopt;
+    case TextFiles::Found::ProgramItself:
+        return QStringLiteral("it is the program itself");
+    case TextFiles::Found::NotAPlainFile:
+        return QStringLiteral("it is no plain file");
+    case TextFiles::Found::HoldsNul:
+        return QStringLiteral("it holds NUL bytes");
+    case TextFiles::Found::Unreadable:
+        return QStringLiteral("it can not be read");
+    }
+    return std::nullopt;
+}
+
+void noteKeptEntries(const QString& folder, const QStringList& listed)
+{
+    static const QStringList programSuffixes = {QStringLiteral("exe"), QStringLiteral("dll"), QStringLiteral("so"),
+                                                QStringLiteral("chm")};
+    QStringList kept;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) || listed.contains(name, Qt::CaseInsensitive))
+            continue;
+        bool keep = entry.isDir() || programSuffixes.contains(entry.suffix(), Qt::CaseInsensitive) ||
+                    name.contains(QLatin1String(".so."), Qt::CaseInsensitive);
+        if (!keep && entry.isFile()) {
+            QFile file(entry.filePath());
+            keep = file.open(QIODevice::ReadOnly) && file.read(4096).contains('\0');
+        }
+        if (keep)
+            kept << name;
+    }
+    keptEntries() = {folder, kept};
 }
 
 } // namespace wl

@@ -1,19 +1,27 @@
 #pragma once
 
-// The one rule for a server's file in the data folder, named like the server. A name gets no path when
+// The one rule for a server's file in the data folder, named like the server.
+//
+// The name decides whether a server may be listed. A name gets no path when
 // - it is no plain file name of its own: empty, ".", "..", holding \ / : * ? " < > | or a control character;
 // - it holds a character that ANSI cannot hold, so that the file would be named otherwise than the server;
-// - Windows would file it under another name: a trailing dot or blank, a device name such as CON or LPT1;
+// - Windows would file it under another name: a trailing dot or blank, a device name such as CON, CONIN$,
+//   LPT1 or COM², with or without an extension and blanks before it;
 // - it is another name of a file in the folder, as Windows opens a file by its short 8.3 name;
-// - it is one of the program's own file names, or its executable's with or without an extension (letter case
-//   ignored): the file would overwrite the program's;
-// - its file exists in the folder and is not a plain text file such as the program writes: a folder, a link,
-//   an executable, a file that cannot be read or one holding NUL bytes.
+// - it is one of the program's own file names (the help file among them), its executable's with or without an
+//   extension (letter case ignored), the name of an interrupted rewrite, or the name of an entry that was
+//   kept beside the program when it started (noteKeptEntries): the file would overwrite the program's;
+// - the file, or the temporary file of its rewrite, would be longer than the folder's file system allows.
 // A name is checked as it will be stored: where the program stores names in upper case, the caller checks the
 // upper-cased name. The folder is the one that datapath names.
+//
+// The file never decides whether the server is listed; it decides only whether the file is used. A file that
+// is the running program itself, no plain file, holds NUL bytes or cannot be read is left as it is: never
+// read, rewritten or deleted (leftAloneReason).
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace wl {
@@ -22,9 +30,19 @@ namespace wl {
 bool holdsControlCharacter(const QString& text);
 
 bool isServerFileName(const QString& server);
+// The server's file when the name may be a server's file and the file, if there is one, is a plain text file.
 std::optional<QString> serverFilePath(const QString& server);
 // The server's file under the same rule, read once: its bytes (none when it is missing), or nothing when the
-// name gets no path or the file is not plain text.
+// name gets no path or the file is left as it is.
 std::optional<QByteArray> readServerFile(const QString& server);
+// Why the file of a server whose name is sound is left as it is ("it holds NUL bytes"); none when the name is
+// refused or the file is missing or plain text.
+std::optional<QString> leftAloneReason(const QString& server);
+
+// Takes note of the entries of the program's folder at start that the program ships or keeps beside itself: a
+// folder, a file that is no plain text (a NUL byte in its first block) or one named like a program file
+// (.exe, .dll, .so, .chm). The program's data files and the listed servers (the lines of Computers and
+// Computerlist) are never among them. Their names are refused from then on.
+void noteKeptEntries(const QString& folder, const QStringList& listed);
 
 } // namespace wl

@@ -1,8 +1,10 @@
 #include "common/TextFiles.h"
 
 #include "common/Ansi.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileReplace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,9 +258,9 @@ bool TextFiles::isInterruptedRewrite(const QString& fileName)
     return platform::isInterruptedReplacement(fileName);
 }
 
-int TextFiles::removeInterruptedRewrites(const QString& folder)
+int TextFiles::removeInterruptedRewrites(const QString& folder, const QStringList& fileNames)
 {
-    return platform::removeInterruptedReplacements(folder);
+    return platform::removeInterruptedReplacements(folder, fileNames);
 }
 
 std::optional<qint64> TextFiles::size(const QString& path)
@@ -271,7 +273,36 @@ std::optional<qint64> TextFiles::size(const QString& path)
 
 namespace {
 
-// Looks at what is at path and, when it is a plain text file, reads it: whole into content when content is
+#ifdef Q_OS_UNIX
+// The running program's file: its device and inode, which no rename or second link changes.
+bool isProgramFile(const struct stat& st)
+{
+    struct Identity {
+        bool known = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    static const Identity program = [] {
+        struct stat own {};
+        if (::stat("/proc/self/exe", &own) != 0) {
+            const QByteArray file = QFile::encodeName(QCoreApplication::applicationFilePath());
+            if (file.isEmpty() || ::stat(file.constData(), &own) != 0)
+                return Identity{};
+        }
+        return Identity{true, own.st_dev, own.st_ino};
+    }();
+    return program.known && st.st_dev == program.device && st.st_ino == program.inode;
+}
+#else
+// The running program's file, under whatever name: the file system's identity of the two files.
+bool isProgramFile(const QString& path)
+{
+    static const QString program = QCoreApplication::applicationFilePath();
+    return !program.isEmpty() && platform::isSameFile(program, path);
+}
+#endif
+
+// Looks at what is at path and, when it is a plain file, reads it: whole into content when content is
 // given, else only through, in chunks.
 TextFiles::Found inspectText(const QString& path, QByteArray* content)
 {
@@ -283,19 +314,27 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0)
-        return Found::Nothing;
-    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0)
-        return Found::OtherThanText;
+        return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return Found::NotAPlainFile;
+    if (isProgramFile(st))
+        return Found::ProgramItself;
     int fd = -1;
     do {
         fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return Found::OtherThanText;
+        return errno == ELOOP ? Found::NotAPlainFile : Found::Unreadable;
+    // Replaced by something else between the look and the open.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || isProgramFile(opened)) {
+        ::close(fd);
+        return isProgramFile(opened) ? Found::ProgramItself : Found::NotAPlainFile;
+    }
     // Whole, the buffer holds the file and one byte more, so that the read that finds its end needs no growth.
     QByteArray bytes(content ? static_cast<qsizetype>(st.st_size) + 1 : chunk, Qt::Uninitialized);
     qsizetype size = 0;
-    bool other = false;
+    Found found = Found::Text;
     for (;;) {
         if (content && size == bytes.size())
             bytes.resize(bytes.size() * 2);
@@ -304,18 +343,19 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            other = n < 0;
+            if (n < 0)
+                found = Found::Unreadable;
             break;
         }
         if (std::memchr(at, '\0', static_cast<size_t>(n))) {
-            other = true;
+            found = Found::HoldsNul;
             break;
         }
         size += n;
     }
     ::close(fd);
-    if (other)
-        return Found::OtherThanText;
+    if (found != Found::Text)
+        return found;
     if (content) {
         bytes.resize(size);
         *content = std::move(bytes);
@@ -324,20 +364,23 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
 #else
     const QFileInfo info(path);
     if (info.isSymLink())
-        return Found::OtherThanText;
+        return Found::NotAPlainFile;
     if (!info.exists())
         return Found::Nothing;
-    constexpr QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
-    if (!info.isFile() || (info.permissions() & executable))
-        return Found::OtherThanText;
+    if (!info.isFile())
+        return Found::NotAPlainFile;
+    if (isProgramFile(path))
+        return Found::ProgramItself;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Found::OtherThanText;
+        return Found::Unreadable;
     QByteArray whole;
     for (;;) {
         const QByteArray bytes = file.read(chunk);
-        if (bytes.contains('\0') || file.error() != QFileDevice::NoError)
-            return Found::OtherThanText;
+        if (file.error() != QFileDevice::NoError)
+            return Found::Unreadable;
+        if (bytes.contains('\0'))
+            return Found::HoldsNul;
         if (bytes.isEmpty())
             break;
         if (content)
@@ -351,9 +394,9 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
 
 } // namespace
 
-bool TextFiles::holdsOtherThanText(const QString& path)
+TextFiles::Found TextFiles::inspect(const QString& path)
 {
-    return inspectText(path, nullptr) == Found::OtherThanText;
+    return inspectText(path, nullptr);
 }
 
 TextFiles::Found TextFiles::readText(const QString& path, QByteArray& content)

@@ -56,18 +56,19 @@ public:
     // The name of a temporary file that a rewrite left behind when it was interrupted (".~" name
     // ".xxxxxxxx.tmp"); no other file is named like this.
     static bool isInterruptedRewrite(const QString& fileName);
-    // Removes those files from the folder, and only those; the number removed.
-    static int removeInterruptedRewrites(const QString& folder);
+    // Removes from the folder the temporary files that rewrites of the named files left (".~", one of the
+    // names in any letter case, ".", eight lower-case letters or digits, ".tmp"), and only those; the number
+    // removed.
+    static int removeInterruptedRewrites(const QString& folder, const QStringList& fileNames);
     // Size in bytes; none when there is no such file.
     static std::optional<qint64> size(const QString& path);
-    // Something other than a plain text file such as the program writes is at path: a folder, a link, an
-    // executable, a file that cannot be read or one holding NUL bytes. False when nothing is there.
-    static bool holdsOtherThanText(const QString& path);
-
-    // What readText() found at a path.
-    enum class Found { Nothing, Text, OtherThanText };
-    // Reads the file at path whole when it is a plain text file (holdsOtherThanText() false): its bytes go to
-    // content, which is emptied otherwise.
+    // What is at a path where a text file of the program's belongs. Anything but Nothing and Text is left as
+    // it is: the running program's own file (by its identity, under whatever name), no plain file (a folder, a
+    // link, a pipe), a file holding NUL bytes, one that cannot be read.
+    enum class Found { Nothing, Text, ProgramItself, NotAPlainFile, HoldsNul, Unreadable };
+    // Looks at the path without following a link and reads a plain file through.
+    static Found inspect(const QString& path);
+    // The same, reading the file whole when it is text: its bytes go to content, which is emptied otherwise.
     static Found readText(const QString& path, QByteArray& content);
 };
 

@@ -268,6 +268,8 @@ public:
 
     // ---- Monitoring (monitoring/Form1Monitoring.cpp) ----------------------------------------------------
     void lookinfile(QString server);
+    // True, after saying so and why in a box, when the server's file is left as it is (monitoring/Form1Setup.cpp).
+    bool fileleftalone(const QString& server);
     void Timer5_Timer();
     void checkintervall(QString period);
     void trigger();

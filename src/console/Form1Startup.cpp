@@ -91,23 +91,51 @@ void saveFiles(Form1& f)
     writesettings();
 }
 
-// The names start-up has refused so far: a name in Computers and in Computerlist is refused once.
-QStringList& refusedAtStart()
+// The names start-up has told of so far (refused, or their file left alone): a name in Computers and in
+// Computerlist is told once.
+QStringList& toldAtStart()
 {
     static QStringList names;
     return names;
 }
 
-// False for a name that cannot be a server's file; the first refusal of a name shows "Invalid Servername !".
+// False for a name that cannot be a server's file; the first refusal of a name shows "Invalid Servername !"
+// with the name, the first meeting of a server whose file is left as it is says so. A blank line is no name.
 bool acceptAtStart(Form1& f, const QString& name)
 {
-    if (isServerFileName(name))
-        return true;
-    if (!refusedAtStart().contains(name, Qt::CaseInsensitive)) {
-        refusedAtStart() << name;
-        f.acceptservername(name);
+    if (name.trimmed().isEmpty())
+        return false;
+    const bool told = toldAtStart().contains(name, Qt::CaseInsensitive);
+    if (!told)
+        toldAtStart() << name;
+    if (!isServerFileName(name)) {
+        if (!told)
+            pf().ui.msg->MsgBox(QStringLiteral("Invalid Servername !  ") + name, platform::mb::Information, kTitle);
+        return false;
     }
-    return false;
+    if (!told)
+        f.fileleftalone(name);
+    return true;
+}
+
+// The lines of Computers and the names of Computerlist as they stand, blank ones left out.
+QStringList listedServers(Form1& f)
+{
+    QStringList names = TextFiles::readAllLines(dataFile(f, datafile::Computers));
+    for (const QString& line : TextFiles::readAllLines(dataFile(f, datafile::Computerlist)))
+        names << Form1::computerlistentry(line).name;
+    names.removeIf([](const QString& name) { return name.trimmed().isEmpty(); });
+    return names;
+}
+
+// What the program found beside itself, and the temporary files that its own interrupted rewrites left: of a
+// data file or of a listed server, and nothing else.
+void clearLeftovers(Form1& f)
+{
+    const QString folder = f.Text7->Text();
+    const QStringList listed = listedServers(f);
+    noteKeptEntries(folder, listed);
+    TextFiles::removeInterruptedRewrites(folder, DataFolder::fileNames() + listed);
 }
 
 // Start-up from step 13 on: each step by itself, a failing one skipped.
@@ -290,7 +318,7 @@ void Form1::Form_Load()
 
     s.settingsend = QStringLiteral("eof");
     c.showallservices = true;
-    refusedAtStart().clear();
+    toldAtStart().clear();
     Timer1->setEnabled(false);
 
     setMousePointer(pointer::Hourglass);
@@ -358,7 +386,7 @@ void Form1::Form_Load()
         return;
     }
     // Only the copy that holds the folder clears what interrupted rewrites left in it.
-    TextFiles::removeInterruptedRewrites(Text7->Text());
+    clearLeftovers(*this);
     instance.setActivationHandler([this] {
         if (programended)
             return;

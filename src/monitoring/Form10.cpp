@@ -194,6 +194,9 @@ void Form10::showFor(const QString& server)
                                             QStringLiteral("Wardline"));
         return;
     }
+    // Nor are they read out of, or written into, a file that is left as it is.
+    if (Form1* main = DefaultInstance<Form1>::ifLoaded(); main && main->fileleftalone(server))
+        return;
     emptyAll();
     Frame1->setTitle(kFramePrefix + server);
     Text9->setText(server);

@@ -175,14 +175,18 @@ public:
     RecordsScope& operator=(const RecordsScope&) = delete;
 };
 
-// The records of a server's file, in order; none when the file is missing or the name makes no file name.
-Records serverRecords(Form1& f, const QString& server)
+// The records of a server's file, in order; none when the file is missing, the name makes no file name or the
+// file is left as it is (why goes to leftAlone when given).
+Records serverRecords(Form1& f, const QString& server, std::optional<QString>* leftAlone = nullptr)
 {
     static const Records none = std::make_shared<const std::vector<ServiceRecord>>();
     globals().console.datapath = f.Text7->Text();
     std::optional<QByteArray> content = readServerFile(server);
-    if (!content)
+    if (!content) {
+        if (leftAlone)
+            *leftAlone = leftAloneReason(server);
         return none;
+    }
     return recordsCache().records(server, std::move(*content));
 }
 
@@ -201,6 +205,14 @@ Slots currentSlots()
 {
     const CheckContext& c = globals().check;
     return {c.action1, c.action2, c.action3, c.action4, c.action5};
+}
+
+// The servers of Computers in file order; a blank line is no server.
+QStringList monitoredServers(const QString& path)
+{
+    QStringList servers = TextFiles::readAllLines(path);
+    servers.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return servers;
 }
 
 // Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled.
@@ -408,7 +420,7 @@ void Form1::trigger()
         popup.Label2->setText(QString::fromLatin1(FailedServicesCaption));
     }
 
-    const QStringList servers = TextFiles::readAllLines(dataFile(*this, datafile::Computers));
+    const QStringList servers = monitoredServers(dataFile(*this, datafile::Computers));
     refillMonitored(servers);
     if (programended)
         return;
@@ -436,7 +448,14 @@ void Form1::trigger()
                 ListView2->setSmallIcon(item, IconMonitoredReachable);
             console.serverreachable = true;
         }
-        const Records records = serverRecords(*this, server);
+        std::optional<QString> leftAlone;
+        const Records records = serverRecords(*this, server, &leftAlone);
+        // A file left as it is is no server without services: the log says why none is checked.
+        if (leftAlone) {
+            globals().console.datapath = Text7->Text();
+            JobLogLine::append({server, QStringLiteral("File of the Server left as it is, ") + *leftAlone +
+                                            QStringLiteral(": no Service checked.")});
+        }
         for (const ServiceRecord& record : *records) {
             takeRecord(record);
             if (console.serverreachable)
@@ -600,7 +619,7 @@ void Form1::triggerimmediate()
 
     const QString computers = dataFile(*this, datafile::Computers);
     const bool configured = TextFiles::exists(computers);
-    const QStringList servers = configured ? TextFiles::readAllLines(computers) : QStringList();
+    const QStringList servers = configured ? monitoredServers(computers) : QStringList();
     refillMonitored(servers);
     if (programended)
         return;

@@ -44,9 +44,9 @@ bool openSetup(Form1& f, Listing listing)
         message(kSelectItem, platform::mb::Information);
         return false;
     }
-    // A server whose name cannot be a server's file has no configuration to set up. The window works on the
-    // name as the current-server box holds it, in upper case.
-    if (!f.acceptservername(f.ListView2->text(item).toUpper()))
+    // A server whose name cannot be a server's file, or whose file is left as it is, has no configuration to set
+    // up. The window works on the name as the current-server box holds it, in upper case.
+    if (!f.acceptservername(f.ListView2->text(item).toUpper()) || f.fileleftalone(f.ListView2->text(item).toUpper()))
         return false;
     c.selecteditemtext = f.ListView2->text(item);
     f.Text1->setText(c.selecteditemtext);
@@ -103,6 +103,18 @@ bool pressServiceMonitor(Form1& f)
 }
 
 } // namespace
+
+bool Form1::fileleftalone(const QString& server)
+{
+    globals().console.datapath = Text7->Text();
+    const std::optional<QString> reason = leftAloneReason(server);
+    if (!reason)
+        return false;
+    message(QStringLiteral("The file of the Server  ") + server + QStringLiteral("  is left as it is, ") + *reason +
+                QStringLiteral(" !"),
+            platform::mb::Exclamation);
+    return true;
+}
 
 void Form1::Command7_Click()
 {

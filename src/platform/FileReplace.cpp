@@ -86,19 +86,31 @@ FileReplaceResult replaceFileContent(const QString& path, const QByteArray& cont
     return {};
 }
 
-bool isInterruptedReplacement(const QString& fileName)
+namespace {
+
+const QRegularExpression& replacementPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.~.+\.[a-z0-9]{8}\.tmp$)"));
-    return fileName.startsWith(QLatin1String(".~")) && pattern.match(fileName).hasMatch();
+    static const QRegularExpression pattern(QStringLiteral(R"(^\.~(.+)\.[a-z0-9]{8}\.tmp$)"));
+    return pattern;
 }
 
-int removeInterruptedReplacements(const QString& folder)
+} // namespace
+
+bool isInterruptedReplacement(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1String(".~")) && replacementPattern().match(fileName).hasMatch();
+}
+
+int removeInterruptedReplacements(const QString& folder, const QStringList& fileNames)
 {
     int removed = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({kPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = replacementPattern().match(name);
+        if (!match.hasMatch() || !fileNames.contains(match.captured(1), Qt::CaseInsensitive))
+            continue;
         const QFileInfo info(dir.filePath(name));
-        if (isInterruptedReplacement(name) && !info.isSymLink() && QFile::remove(info.filePath()))
+        if (!info.isSymLink() && QFile::remove(info.filePath()))
             ++removed;
     }
     return removed;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 namespace wl::platform {
 
@@ -25,7 +26,8 @@ FileReplaceResult replaceFileContent(const QString& path, const QByteArray& cont
 
 // The name of a temporary file that an interrupted replacement left behind.
 bool isInterruptedReplacement(const QString& fileName);
-// Removes those files from the folder, and only those; the number removed.
-int removeInterruptedReplacements(const QString& folder);
+// Removes from the folder the temporary files that replacements of the named files left (a name matching one
+// of fileNames ignoring letter case, as the folder's files are found), and only those; the number removed.
+int removeInterruptedReplacements(const QString& folder, const QStringList& fileNames);
 
 } // namespace wl::platform

@@ -7,9 +7,11 @@
 #include "common/ServerFilePath.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <filesystem>
 #include <functional>
 
 using namespace wl;
@@ -89,14 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"CarriageReturnLineFeed", "SRV\r\n[Properties:]"}, NameCase{"Escape", "SRV\x1b"},
                       NameCase{"TrailingDot", "SETTINGS."}, NameCase{"TrailingBlank", "SRV-FILE01 "},
                       NameCase{"Console", "con"}, NameCase{"NulDevice", "NUL.txt"}, NameCase{"Printer", "LPT1"},
-                      NameCase{"SerialPort", "com9.log"}),
+                      NameCase{"SerialPort", "com9.log"}, NameCase{"SuperscriptOne", QString::fromUtf8("COM¹")},
+                      NameCase{"SuperscriptTwoWithExtension", QString::fromUtf8("COM².log")},
+                      NameCase{"SuperscriptThreePrinter", QString::fromUtf8("LPT³")},
+                      NameCase{"SuperscriptPrinterLowerCase", QString::fromUtf8("lpt².TXT")},
+                      NameCase{"ConsoleInput", "CONIN$"}, NameCase{"ConsoleOutput", "conout$.log"},
+                      NameCase{"DeviceBlankExtension", "CON .txt"}, NameCase{"DeviceBlanksExtension", "AUX   .a.b"},
+                      NameCase{"HelpFile", "WDLHELP.CHM"}, NameCase{"LockFile", ".WARDLINE.LOCK"},
+                      NameCase{"RewriteLeftover", ".~SRV.abcd1234.tmp"},
+                      NameCase{"LongerThanAFileNameWithItsRewrite", QString(241, u'A')}),
     [](const auto& info) { return std::string(info.param.test); });
 
 TEST_F(DataFolderTest, AcceptsOrdinaryServerNames)
 {
-    for (const char* name :
-         {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer", "CONSOLE", "COM10", "LPT0", "NULL"})
+    for (const char* name : {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer", "CONSOLE",
+                             "COM10", "LPT0", "NULL", "CONIN", "CON$", "CONINS", "XCON .txt", "WDLHELP", "HELP.CHM"})
         EXPECT_TRUE(serverFilePath(name).has_value()) << name;
+    EXPECT_TRUE(isServerFileName(QString::fromUtf8("COM¹0")));
+    // The longest name whose rewrite still has a file name of the system's length.
+    EXPECT_TRUE(isServerFileName(QString(240, u'A')));
+#ifndef _WIN32
+    // The file system counts the bytes of the name in its own encoding: "€" takes three.
+    EXPECT_TRUE(isServerFileName(QString(80, QChar(0x20AC))));
+    EXPECT_FALSE(isServerFileName(QString(81, QChar(0x20AC))));
+#endif
     EXPECT_TRUE(isServerFileName(QString::fromUtf8("SÜD-SERVER"))) << "a name ANSI holds";
     EXPECT_TRUE(isServerFileName(QString::fromUtf8("SRV-€"))) << "ANSI is Windows-1252";
 }
@@ -109,7 +127,9 @@ TEST_F(DataFolderTest, FilesAreJudgedInAFolderWithNonAsciiLetters)
     writeBytes(data + "/srv-text", "Spooler;Spooler;;;;;;\r\n");
     writeBytes(data + "/srv-bin", QByteArray("MZ\0\0", 4));
     EXPECT_EQ(serverFilePath("SRV-TEXT"), data + "/srv-text");
-    EXPECT_FALSE(isServerFileName("SRV-BIN"));
+    EXPECT_TRUE(isServerFileName("SRV-BIN")) << "the file does not decide the name";
+    EXPECT_FALSE(serverFilePath("SRV-BIN").has_value());
+    EXPECT_EQ(leftAloneReason("SRV-BIN"), "it holds NUL bytes");
     writeBytes(data + QString::fromUtf8("/SÜD-€"), "Dienst;Dienst;Alert;;;;;\r\n");
     EXPECT_EQ(readServerFile(QString::fromUtf8("SÜD-€")), QByteArray("Dienst;Dienst;Alert;;;;;\r\n"));
     EXPECT_EQ(readServerFile("SRV-BIN"), std::nullopt);
@@ -142,6 +162,62 @@ TEST_F(DataFolderTest, RefusesTheProgramsOwnFileNameWithOrWithoutAnExtension)
     EXPECT_TRUE(isServerFileName(stem + ".corp.example"));
 }
 
+// The program's own file under another name (a second link to it) is known by its identity, not its name or
+// mode: it is never read, rewritten or deleted as a server's file.
+TEST_F(DataFolderTest, TheProgramFileUnderAnotherNameIsLeftAlone)
+{
+    // Beside the program, so that a second link to it can be made whatever the file systems of the machine.
+    QTemporaryDir data(QCoreApplication::applicationDirPath() + "/data-XXXXXX");
+    ASSERT_TRUE(data.isValid());
+    globals().console.datapath = data.path();
+    const QString program = QCoreApplication::applicationFilePath();
+    std::error_code linked;
+    std::filesystem::create_hard_link(program.toStdU16String(), (data.path() + "/srv-self").toStdU16String(), linked);
+    ASSERT_FALSE(linked) << linked.message();
+    QFile copy(program);
+    ASSERT_TRUE(copy.copy(data.path() + "/srv-copy"));
+
+    EXPECT_TRUE(isServerFileName("SRV-SELF"));
+    EXPECT_EQ(leftAloneReason("SRV-SELF"), "it is the program itself");
+    EXPECT_FALSE(serverFilePath("SRV-SELF").has_value());
+    EXPECT_EQ(readServerFile("SRV-SELF"), std::nullopt);
+    // A copy is another file: its NUL bytes keep it as it is.
+    EXPECT_EQ(leftAloneReason("SRV-COPY"), "it holds NUL bytes");
+}
+
+// What the program ships or keeps beside itself, found in its folder at start: never a server's file.
+TEST_F(DataFolderTest, EntriesKeptBesideTheProgramAtStartAreRefusedAsNames)
+{
+    writeBytes(file("Qt6Core.dll"), QByteArray("MZ\x90\0\x03\0\0\0", 8));
+    writeBytes(file("libQt6Core.so.6"), "not really a library\r\n");
+    writeBytes(file("wardline.exe"), "MZ");
+    ASSERT_TRUE(QDir(folder()).mkpath("platforms"));
+    ASSERT_TRUE(QDir(folder()).mkpath("styles"));
+    writeBytes(file("qt.conf"), "[Paths]\r\n");
+    writeBytes(file("notes.txt"), "text\r\n");
+    writeBytes(file("SRV-FILE01"), "Spooler;Spooler;;;;;;\r\n");
+    writeBytes(file("SRV-BROKEN"), QByteArray("Spooler;Spooler;;;;;;\r\n\0", 24));
+    writeBytes(file("srv-old"), QByteArray("\0\0", 2));
+    writeBytes(file("Settings"), "True\r\n");
+
+    noteKeptEntries(folder(), {"SRV-FILE01", "srv-broken"});
+
+    for (const char* name : {"QT6CORE.DLL", "LIBQT6CORE.SO.6", "WARDLINE.EXE", "PLATFORMS", "STYLES", "SRV-OLD",
+                             "WDLHELP.CHM"})
+        EXPECT_FALSE(isServerFileName(name)) << name;
+    // Listed servers stay servers whatever their files hold; plain text beside the program is no program file.
+    for (const char* name : {"SRV-FILE01", "SRV-BROKEN", "QT.CONF", "NOTES.TXT", "SRV-NEW"})
+        EXPECT_TRUE(isServerFileName(name)) << name;
+    EXPECT_EQ(leftAloneReason("SRV-BROKEN"), "it holds NUL bytes");
+
+    // Entries that come later, and another folder, are not judged by the note taken at start.
+    writeBytes(file("later.dll"), QByteArray("MZ\0", 3));
+    EXPECT_TRUE(isServerFileName("LATER.DLL"));
+    QTemporaryDir other;
+    globals().console.datapath = other.path();
+    EXPECT_TRUE(isServerFileName("PLATFORMS"));
+}
+
 #ifdef _WIN32
 // Windows opens a file by its short 8.3 name as well: such a name is the other file's, whatever it holds.
 TEST_F(DataFolderTest, RefusesTheShortNameOfAFileInTheFolder)
@@ -163,11 +239,12 @@ TEST_F(DataFolderTest, RefusesTheShortNameOfAFileInTheFolder)
 }
 #endif
 
-// What lies in the folder under a server's name decides whether the name may be that server's file.
+// What lies in the folder under a server's name decides whether the file is used, never whether the name is
+// sound: a file that is no plain text file is left as it is, and the reason is told.
 struct FolderCase {
     const char* test;
     std::function<void(const QString& path)> make;
-    bool accepted;
+    const char* leftAlone; // why, or nullptr when the file is used
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os)
@@ -175,20 +252,28 @@ void PrintTo(const FolderCase& c, std::ostream* os)
     *os << c.test;
 }
 
+#ifdef _WIN32
+constexpr char kLinkLeftAlone[] = "it holds NUL bytes";
+#else
+constexpr char kLinkLeftAlone[] = "it is no plain file";
+#endif
+
 class ServerFileContentTest : public FileFixture, public ::testing::WithParamInterface<FolderCase> {};
 
-TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneMayBeTheServersFile)
+TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneIsUsedAsTheServersFile)
 {
     // The folder's entry is spelt in other letters than the name: the lookup ignores case.
     const QString path = file("srv-x");
     GetParam().make(path);
     const QByteArray before = take("srv-x");
-    EXPECT_EQ(isServerFileName("SRV-X"), GetParam().accepted);
-    EXPECT_EQ(serverFilePath("SRV-X").has_value(), GetParam().accepted);
+    const bool used = GetParam().leftAlone == nullptr;
+    EXPECT_TRUE(isServerFileName("SRV-X"));
+    EXPECT_EQ(serverFilePath("SRV-X").has_value(), used);
+    EXPECT_EQ(leftAloneReason("SRV-X"), used ? std::nullopt : std::optional<QString>(GetParam().leftAlone));
     // Read under the rule in one go: the same judgement, and the bytes the file holds.
     const std::optional<QByteArray> read = readServerFile("SRV-X");
-    EXPECT_EQ(read.has_value(), GetParam().accepted);
-    if (read && GetParam().accepted) {
+    EXPECT_EQ(read.has_value(), used);
+    if (read && used) {
         EXPECT_EQ(*read, before);
     }
     EXPECT_EQ(take("srv-x"), before) << "the check reads only";
@@ -197,32 +282,37 @@ TEST_P(ServerFileContentTest, OnlyAPlainTextFileOrNoneMayBeTheServersFile)
 INSTANTIATE_TEST_SUITE_P(
     Files, ServerFileContentTest,
     ::testing::Values(
-        FolderCase{"None", [](const QString&) {}, true},
-        FolderCase{"Empty", [](const QString& p) { writeBytes(p, ""); }, true},
+        FolderCase{"None", [](const QString&) {}, nullptr},
+        FolderCase{"Empty", [](const QString& p) { writeBytes(p, ""); }, nullptr},
         FolderCase{"Records", [](const QString& p) { writeBytes(p, "Spooler;Spooler;Alert;;;;;\r\n[Properties:]\r\n"); },
-                   true},
+                   nullptr},
         FolderCase{"LineFeedsTabsAndAnsiLetters",
-                   [](const QString& p) { writeBytes(p, "S\xfc\x64;Dienst;\t;;;;;\n[Properties:]\n[EOF]"); }, true},
+                   [](const QString& p) { writeBytes(p, "S\xfc\x64;Dienst;\t;;;;;\n[Properties:]\n[EOF]"); }, nullptr},
         FolderCase{"NulBytes", [](const QString& p) { writeBytes(p, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10)); },
-                   false},
+                   "it holds NUL bytes"},
         FolderCase{"NulFarIntoTheFile",
-                   [](const QString& p) { writeBytes(p, QByteArray(200000, 'a') + QByteArray(1, '\0')); }, false},
-        FolderCase{"Utf16Text", [](const QString& p) { writeBytes(p, QByteArray("S\0r\0v\0\r\0\n\0", 10)); }, false},
-        FolderCase{"Executable",
+                   [](const QString& p) { writeBytes(p, QByteArray(200000, 'a') + QByteArray(1, '\0')); },
+                   "it holds NUL bytes"},
+        FolderCase{"Utf16Text", [](const QString& p) { writeBytes(p, QByteArray("S\0r\0v\0\r\0\n\0", 10)); },
+                   "it holds NUL bytes"},
+        // Every file on a vfat or SMB mount has an execute mark, and every one copied from there with its mode.
+        FolderCase{"ExecuteMark",
                    [](const QString& p) {
-                       writeBytes(p, "#!/bin/sh\nexit 0\n");
-                       QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                       writeBytes(p, "Spooler;Spooler;Alert;;;;;\r\n");
+                       QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther);
                    },
-                   false},
-        FolderCase{"Folder", [](const QString& p) { QDir().mkpath(p); }, false},
+                   nullptr},
+        FolderCase{"Folder", [](const QString& p) { QDir().mkpath(p); }, "it is no plain file"},
+        // On Windows a link is a shortcut file, binary.
         FolderCase{"LinkToATextFile",
                    [](const QString& p) {
                        const QString target = QFileInfo(p).absolutePath() + "/elsewhere.txt";
                        writeBytes(target, "text\r\n");
                        QFile::link(target, p);
                    },
-                   false},
-        FolderCase{"DanglingLink", [](const QString& p) { QFile::link(p + ".missing", p); }, false}),
+                   kLinkLeftAlone},
+        FolderCase{"DanglingLink", [](const QString& p) { QFile::link(p + ".missing", p); }, kLinkLeftAlone}),
     [](const auto& info) { return std::string(info.param.test); });
 
 } // namespace

@@ -78,15 +78,21 @@ TEST_F(TextFilesTest, InterruptedRewriteLeavesARecognisableTemporaryThatIsRemove
     EXPECT_TRUE(left[0].startsWith(".~Computerlist.")) << left[0].toStdString();
     EXPECT_TRUE(TextFiles::isInterruptedRewrite(left[0]));
 
+    // Only a rewrite of one of the named files leaves such a name; a user's file that looks alike stays.
     const QStringList others = {"SRV-FILE01", "SRV.abcd1234.tmp", ".~x.ABCDEFGH.tmp", ".~x.abcd123.tmp",
-                                "~x.abcd1234.tmp", ".~.abcd1234.tmp", "Computerlist.aB3dE6", ".wardline.lock"};
+                                "~x.abcd1234.tmp", ".~.abcd1234.tmp", "Computerlist.aB3dE6", ".wardline.lock",
+                                ".~My report.csv.backup01.tmp", ".~notes.txt.20261218.tmp",
+                                ".~SRV-FILE02.0a1b2c3d.tmp", ".~Computerlist.0a1b2c3d.tmp.old"};
     for (const QString& name : others) {
-        EXPECT_FALSE(TextFiles::isInterruptedRewrite(name)) << name.toStdString();
         put(name, "keep\r\n");
     }
-    put(".~SRV-FILE01.0a1b2c3d.tmp", "half");
+    for (const QString& name : QStringList{"SRV-FILE01", "SRV.abcd1234.tmp", "~x.abcd1234.tmp", ".~.abcd1234.tmp",
+                                           "Computerlist.aB3dE6", ".wardline.lock"})
+        EXPECT_FALSE(TextFiles::isInterruptedRewrite(name)) << name.toStdString();
+    // The server's file is spelt in other letters than its name, as the folder's files are found.
+    put(".~srv-file01.0a1b2c3d.tmp", "half");
     ASSERT_TRUE(QDir(folder()).mkdir(".~Settings.abcdefgh.tmp"));
-    EXPECT_EQ(TextFiles::removeInterruptedRewrites(folder()), 2);
+    EXPECT_EQ(TextFiles::removeInterruptedRewrites(folder(), {"Computerlist", "Settings", "SRV-FILE01", "SRV-X"}), 2);
     QStringList expected = others;
     expected << "Computerlist";
     expected.sort();

@@ -28,3 +28,14 @@ set_tests_properties(ProgramRun.ShowLogfileAndHelpOpenTheirViewers PROPERTIES TI
 
 add_test(NAME SetUp.DesktopDefaultsKeepTheSystemsOwn
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_defaults.sh ${PROJECT_SOURCE_DIR}/scripts/desktop-defaults.sh)
+
+foreach(case mode nul program)
+    add_test(NAME ProgramRun.ServerWithAnOddFileStaysListed.${case}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/odd_server_file.sh $<TARGET_FILE:wardline> ${case})
+    set_tests_properties(ProgramRun.ServerWithAnOddFileStaysListed.${case}
+                         PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endforeach()
+
+add_test(NAME ProgramRun.SecondCopyIsRefusedWhenTheLockFileIsDeletedOrReplaced
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/lock_file_gone.sh $<TARGET_FILE:wardline>)
+set_tests_properties(ProgramRun.SecondCopyIsRefusedWhenTheLockFileIsDeletedOrReplaced PROPERTIES TIMEOUT 90)

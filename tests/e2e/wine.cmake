@@ -6,3 +6,6 @@ set_tests_properties(ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestart
 add_test(NAME ProgramRun.ServicesPaneDrivenByMouseAndKeys
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_services_pane.sh $<TARGET_FILE_DIR:wardline>)
 set_tests_properties(ProgramRun.ServicesPaneDrivenByMouseAndKeys PROPERTIES TIMEOUT 240 RUN_SERIAL ON)
+add_test(NAME ProgramRun.LockFileCanBeNeitherDeletedNorReplacedWhileTheProgramRuns
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_lock_file.sh $<TARGET_FILE_DIR:wardline>)
+set_tests_properties(ProgramRun.LockFileCanBeNeitherDeletedNorReplacedWhileTheProgramRuns PROPERTIES TIMEOUT 120)

@@ -206,6 +206,19 @@ TEST_F(SchedulerTest, UnreachableServerGetsIconTenAndLastError)
     EXPECT_FALSE(globals().console.serverreachable);
 }
 
+// A blank line of Computers is no server: no ping, no line, no entry of the monitored list.
+TEST_F(SchedulerTest, BlankLinesOfComputersAreNoServers)
+{
+    configure({{"SRV-A", {"Spooler;Spooler;;;;;;"}}});
+    writeFile("Computers", "\r\nSRV-A\r\n  \r\n");
+    Form1& f = start();
+    EXPECT_EQ(tp().msg().boxes().size(), 0u);
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
+    EXPECT_EQ(Form2::get().List3->ListCount(), 1);
+}
+
 TEST_F(SchedulerTest, OnlyRecordLinesBeforeTheMarkerAreChecked)
 {
     configure({{"SRV-A", {"Spooler;Spooler;;;;;;", "a note", "", "Dfs;Dfs;;;;;;", "[Properties:]", "Fax;Fax;;;;;;"}}});
@@ -225,11 +238,12 @@ TEST_F(SchedulerTest, EachCycleTakesTheServerFileAsItIsThen)
     markLog();
     f.checkintervall("30");
     EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tFax\tPaused"});
-    // The same records again after a file that is not text: refused while it is so.
+    // The same records again after a file that is not text: left as it is while it is so, and the log says so.
     writeFile("SRV-A", QByteArray("Fax;Fax;;;;;;\r\n\0", 16));
     markLog();
     f.checkintervall("30");
-    EXPECT_EQ(newLogFields(), QStringList{});
+    EXPECT_EQ(newLogFields(),
+              QStringList{"\tSRV-A\tFile of the Server left as it is, it holds NUL bytes: no Service checked."});
     writeFile("SRV-A", "Fax;Fax;;;;;;\r\n");
     markLog();
     f.checkintervall("30");

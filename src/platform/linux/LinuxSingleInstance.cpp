@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -87,6 +88,8 @@ LinuxSingleInstance::~LinuxSingleInstance()
 #ifndef _WIN32
     if (m_lock >= 0)
         ::close(m_lock);
+    if (m_folderLock >= 0)
+        ::close(m_folderLock);
 #endif
 }
 
@@ -131,15 +134,43 @@ void LinuxSingleInstance::claim()
 void LinuxSingleInstance::claim()
 {
     m_previous = false;
+    // The folder first: a copy running there holds it whatever became of the lock file, which is then neither
+    // made nor touched.
+    const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        m_error = win32Error(errno);
+        return;
+    }
+    // A folder that cannot be opened or locked (a network file system that locks no folder): the lock file
+    // alone keeps a second copy off.
+    if (folder >= 0) {
+        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            m_folderLock = folder;
+        } else {
+            const int lockError = errno;
+            ::close(folder);
+            if (lockError == EWOULDBLOCK) {
+                m_previous = true;
+                return;
+            }
+        }
+    }
     int error = 0;
     const int fd = openLockFile(QFile::encodeName(lockPath()), error);
+    const auto release = [this] {
+        if (m_folderLock >= 0)
+            ::close(m_folderLock);
+        m_folderLock = -1;
+    };
     if (fd < 0) {
         m_error = win32Error(error);
+        release();
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockError = errno;
         ::close(fd);
+        release();
         if (lockError == EWOULDBLOCK)
             m_previous = true;
         else
@@ -204,12 +235,14 @@ void LinuxSingleInstance::ActivatePrevInstance()
 #ifdef _WIN32
     const QString socketPath = serverNameFor(m_folder);
 #else
+    // The lock file names the first copy's socket; without it (deleted, or replaced by a file of another
+    // content) the socket is looked for where this copy would make its own.
+    QString socketPath;
     QFile file(lockPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QString socketPath = QFile::decodeName(file.readLine(4096).trimmed());
-    if (socketPath.isEmpty())
-        return;
+    if (file.open(QIODevice::ReadOnly))
+        socketPath = QFile::decodeName(file.readLine(4096).trimmed());
+    if (socketPath.isEmpty() || !QFileInfo(socketPath).exists())
+        socketPath = socketPathFor(m_folder);
 #endif
     QLocalSocket socket;
     socket.connectToServer(socketPath);

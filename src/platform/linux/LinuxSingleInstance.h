@@ -1,10 +1,13 @@
 #pragma once
 
-// One running copy per data folder: the first copy holds an exclusive lock on a file in the data folder
-// itself, whatever the environment of the copies (runtime folder, session, user), and listens on a local
-// socket; a later copy finds the lock taken and asks the first, through that socket, to come to the front.
-// On POSIX systems the lock is an flock that goes with the process, also when it is killed, and the file,
-// which stays, holds the socket's path; on Windows it is a lock file that a gone owner leaves stale.
+// One running copy per data folder: the first copy holds an exclusive lock on the data folder itself, whatever
+// the environment of the copies (runtime folder, session, user), and listens on a local socket; a later copy
+// finds the lock taken and asks the first, through that socket, to come to the front.
+// On POSIX systems the lock is an flock on the folder's own descriptor, which no deletion or replacement of a
+// file in the folder takes away, and one on the lock file, which copies that lock only the file see too; both
+// go with the process, also when it is killed. The lock file, which stays, holds the socket's path. On Windows
+// it is a lock file held open without sharing its deletion, so it can be neither deleted nor replaced while the
+// copy runs; a gone owner leaves it stale.
 
 #include "platform/SystemInfo.h"
 
@@ -39,6 +42,7 @@ private:
     void serve(QLocalSocket* connection);
 
     QString m_folder;
+    int m_folderLock = -1;                // the locked folder (POSIX)
     int m_lock = -1;                      // the locked file (POSIX)
     std::unique_ptr<QLockFile> m_lockFile; // the lock (Windows)
     std::optional<bool> m_previous;

@@ -1,6 +1,6 @@
 // One rule for the names that may be a server's file, wherever a name enters and wherever a server's file is
-// read, written or removed: the program's own executable and any file that is no plain text file stay as
-// they are, and a refused name gets "Invalid Servername !".
+// read, written or removed: a refused name gets "Invalid Servername !"; the program's own executable and any
+// file that is no plain text file stay as they are, and their servers stay listed.
 
 #include "ServersFixture.h"
 #include "support/InputEvents.h"
@@ -9,6 +9,7 @@
 #include "monitoring/Form2.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,6 +31,13 @@ QByteArray binaryBytes()
 }
 
 const QByteArray kServerFile = "Spooler;Spooler;Alert;;;;;\r\n[Properties:]\r\n[EOF]\r\n";
+
+void writeBytesTo(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 class ServerNameRuleTest : public ServersFixture {
 protected:
@@ -57,8 +65,8 @@ TEST_F(ServerNameRuleTest, TheProgramFileSurvivesEveryWayItsNameEnters)
     NetworkDescription network = smallNetwork();
     network.localComputer = program.toStdString();
     setNetwork(network);
-    // Start-up meets the name in Computers and in Computerlist: one box.
-    tp().msg().expect(kInvalidName, OK);
+    // Start-up meets the name in Computers and in Computerlist: one box, naming it.
+    tp().msg().expect(kInvalidName + "  " + upper, OK);
 
     Form1& f = startProgram();
 
@@ -88,7 +96,7 @@ TEST_F(ServerNameRuleTest, TheProgramFileSurvivesEveryWayItsNameEnters)
     Form10::get().showFor(upper);
     EXPECT_FALSE(Form10::get().isVisible());
 
-    EXPECT_EQ(invalidNameBoxes(), 6);
+    EXPECT_EQ(invalidNameBoxes(), 5);
     EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
 
     f.Command4_Click();
@@ -97,21 +105,99 @@ TEST_F(ServerNameRuleTest, TheProgramFileSurvivesEveryWayItsNameEnters)
     EXPECT_TRUE(QFileInfo(filePath(program)).isFile());
 }
 
-TEST_F(ServerNameRuleTest, StartUpRefusesAServerWhoseFileIsNoTextFileAndLeavesTheFile)
+// The file never decides whether a server is listed: three watched servers, the second one's file made odd,
+// start, answer what start-up says, close: the three stay in Computerlist and Computers.
+struct OddFileCase {
+    const char* label;
+    std::function<void(const QString& path)> make;
+    const char* told; // what start-up says of the file, or nullptr when it is used as before
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os)
 {
-    const QByteArray binary = binaryBytes();
-    writeFile("SRV-BIN", binary);
-    writeFile("Computers", "srv-bin\r\nSRV-FILE01\r\n");
-    writeFile("SRV-FILE01", "Spooler;Spooler;;;;;;\r\n");
-    tp().msg().expect(kInvalidName, OK);
+    *os << c.label;
+}
+
+class OddServerFileTest : public ServerNameRuleTest, public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddServerFileTest, KeepsTheServerListedAndTheFileAsItIs)
+{
+    const OddFileCase& c = GetParam();
+    writeFile("Computers", "SRV-FILE01\r\nSRV-B\r\nSRV-DOWN\r\n");
+    writeFile("Computerlist", "SRV-FILE01\tmonitored\r\nSRV-B\tmonitored\r\nSRV-DOWN\tmonitored\r\n");
+    writeFile("SRV-FILE01", kServerFile);
+    writeFile("SRV-DOWN", kServerFile);
+    c.make(filePath("SRV-B"));
+    const QByteArray before = QFileInfo(filePath("SRV-B")).isFile() ? readFile("SRV-B") : QByteArray();
+    const QString told =
+        c.told ? QStringLiteral("The file of the Server  SRV-B  is left as it is, ") + c.told + " !" : QString();
+    // Once, though the server is in both lists.
+    if (c.told)
+        tp().msg().expect(told, OK);
 
     Form1& f = startProgram();
 
-    EXPECT_EQ(readFile("SRV-BIN"), binary);
-    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\tmonitored\r\n") << "made from the accepted servers";
-    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9"}));
-    EXPECT_TRUE(readFile("SRV-FILE01").contains("[Properties:]")) << "a text file is normalised as before";
+    EXPECT_EQ(tp().msg().boxes().size(), c.told ? 1u : 0u);
+    if (c.told)
+        EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Exclamation);
+    EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9", "SRV-B 10", "SRV-DOWN 10"}));
+    EXPECT_EQ(f.Combo1->ListCount(), 3);
+    const QStringList log = QString::fromLatin1(readFile("Jobs.log")).split("\r\n");
+    const QString leftAloneLine =
+        c.told ? QStringLiteral("\tSRV-B\tFile of the Server left as it is, ") + c.told + ": no Service checked." : "";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const QString& l) { return c.told && l.endsWith(leftAloneLine); }),
+              c.told ? 1 : 0);
+    if (c.told) {
+        EXPECT_EQ(readFile("SRV-B"), before) << "never rewritten";
+        // Neither opened for setting up nor for its properties: each says why.
+        select(f, "SRV-B");
+        tp().msg().expect(told, OK);
+        f.Command7_Click();
+        EXPECT_FALSE(Form2::get().isVisible());
+        tp().msg().expect(told, OK);
+        f.mnuproperties_Click();
+        EXPECT_FALSE(Form10::get().isVisible());
+    } else {
+        EXPECT_TRUE(readFile("SRV-B").endsWith("[EOF]\r\n")) << "a text file is normalised as before";
+    }
+
+    // The setup window's OK on another server changes that server's line only.
+    select(f, "SRV-FILE01");
+    f.Command7_Click();
+    ASSERT_TRUE(Form2::get().isVisible());
+    Form2::get().Command3_Click();
+    f.Command4_Click();
+    EXPECT_EQ(readFile("Computerlist"), "SRV-FILE01\tmonitored\r\nSRV-B\tmonitored\r\nSRV-DOWN\tmonitored\r\n");
+    EXPECT_EQ(readFile("Computers"), "SRV-FILE01\r\nSRV-B\r\nSRV-DOWN\r\n");
+    if (c.told)
+        EXPECT_EQ(readFile("SRV-B"), before);
+    EXPECT_EQ(tp().msg().pendingExpectations(), 0u);
 }
+
+const OddFileCase kOddFiles[] = {
+    {"ExecuteMark",
+     [](const QString& p) {
+         writeBytesTo(p, "Spooler;Spooler;Alert;;;;;\r\n\r\n");
+         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+     },
+     nullptr},
+    {"NulAppended", [](const QString& p) { writeBytesTo(p, QByteArray("Spooler;Spooler;Alert;;;;;\r\nx\0y", 31)); },
+     "it holds NUL bytes"},
+    {"Folder", [](const QString& p) { QDir().mkpath(p + "/inside"); }, "it is no plain file"},
+#ifndef _WIN32
+    {"LinkToTheProgram",
+     [](const QString& p) {
+         // A link to the program's file (a second name on the same file is tried on the real binary).
+         QFile::remove(p);
+         ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), p));
+     },
+     "it is no plain file"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, OddServerFileTest, ::testing::ValuesIn(kOddFiles),
+                         [](const ::testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ServerNameRuleTest, TypedNamesAreCheckedAsTheyWillBeStored)
 {

@@ -142,6 +142,9 @@ struct AddCase {
 };
 
 const QByteArray kListed = "SRV-FILE01\r\n";
+// With its rewrite's temporary name (15 characters more) longer than the file system's 255.
+const QByteArray kTooLong(241, 'w');
+const QByteArray kTooLongUpper = kTooLong.toUpper();
 
 const AddCase kBrowseCases[] = {
     {"Cancelled", std::nullopt, "", {"SRV-FILE01 7"}, kListed, "BEFORE"},
@@ -155,6 +158,11 @@ const AddCase kBrowseCases[] = {
     {"NotAnsi", "Сервер-1", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "СЕРВЕР-1"},
     {"OwnFileNameOnceUpperCased", "Settıngs", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "SETTINGS"},
     {"LineBreak", "SRV\r\nX", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "SRV\r\nX"},
+    {"TooLongForItsRewrite", kTooLong.constData(), "Invalid Servername !", {"SRV-FILE01 7"}, kListed,
+     kTooLongUpper.constData()},
+    {"SuperscriptDevice", "com\xc2\xb2", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "COM\xc2\xb2"},
+    {"DeviceBlankExtension", "conout$ .log", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "CONOUT$ .LOG"},
+    {"HelpFile", "wdlhelp.chm", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "WDLHELP.CHM"},
 };
 
 class BrowseTest : public ServersFixture, public ::testing::WithParamInterface<AddCase> {};
@@ -225,6 +233,10 @@ const AddCase kTypedCases[] = {
     {"NotAnsi", "Сервер-1", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"OwnFileNameOnceUpperCased", "Settıngs", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"LineBreak", "SRV\r\nX", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"TooLongForItsRewrite", kTooLong.constData(), "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"SuperscriptDevice", "lpt\xc2\xb3.txt", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"DeviceBlankExtension", "CON .txt", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"HelpFile", "WdlHelp.chm", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
 };
 
 class AddServerTest : public ServersFixture, public ::testing::WithParamInterface<AddCase> {};

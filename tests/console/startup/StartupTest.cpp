@@ -1,9 +1,11 @@
 #include "startup/ConsoleFixture.h"
 
 #include "alerts/Form4.h"
+#include "console/Dialog1.h"
 #include "monitoring/Form2.h"
 #include "platform/Win32Types.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -94,9 +96,11 @@ TEST_F(StartupTest, ActivationAddsTheTrayIconOnce)
 
 TEST_F(StartupTest, ComputersWithoutComputerlistMakesItWithEveryServerMonitored)
 {
-    writeFile("Computers", lines({"SRV-FILE01", "SRV-DOWN"}));
+    // A blank line is no server: skipped without a box.
+    writeFile("Computers", lines({"", "SRV-FILE01", " ", "SRV-DOWN", ""}));
     Form1& f = startProgram();
 
+    EXPECT_EQ(tp().msg().boxes().size(), 0u);
     EXPECT_EQ(readFile("Computerlist"), lines({"SRV-FILE01\tmonitored", "SRV-DOWN\tmonitored"}));
     EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|9", "SRV-DOWN|10"}));
     EXPECT_EQ(f.Combo1->ListCount(), 2);
@@ -123,15 +127,19 @@ TEST_F(StartupTest, ComputerlistLineForms)
                                   "SRV-FILE01\tMonitored", // the mark is case-sensitive: a name with a tab
                                   "SRV-FILE01monitored",   // the word without a tab: a name
                                   "..\\Settings",          // never a file path
+                                  "",                      // blank lines are no names
+                                  "  \t ",
+                                  "\tmonitored",
                               }) + "SRV-FILE01");          // no line break: not read
-    // Names that cannot be a server's file name are refused, each with its box.
-    tp().msg().expect("Invalid Servername !", platform::mb::OK);
-    tp().msg().expect("Invalid Servername !", platform::mb::OK);
+    // Names that cannot be a server's file name are refused, each with its box naming it.
+    tp().msg().expect("Invalid Servername !  SRV-FILE01\tMonitored", platform::mb::OK);
+    tp().msg().expect("Invalid Servername !  ..\\Settings", platform::mb::OK);
     Form1& f = startProgram();
     EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|9", "SRV-DOWN|10", "WARDSTATION|7", "srv-down|8",
                                                     "SRV-FILE01monitored|8"}));
     EXPECT_EQ(f.Combo1->ListCount(), 0);
     EXPECT_EQ(tp().msg().pendingExpectations(), 0u);
+    EXPECT_EQ(tp().msg().boxes().size(), 2u) << "no box for a blank line";
 }
 
 struct PositionCase {
@@ -345,18 +353,58 @@ TEST_F(StartupTest, ExistingIntervalAndJobLogAreKept)
     EXPECT_EQ(Form2::get().VScroll1->Value(), -12);
 }
 
-// What interrupted rewrites left in the data folder goes at start-up; nothing else does.
+// What interrupted rewrites of the program's files left in the data folder goes at start-up: of a data file
+// or of a server listed in Computers or Computerlist. A user's file that only looks alike stays.
 TEST_F(StartupTest, LeftoversOfInterruptedRewritesAreRemoved)
 {
     writeFile("Computerlist", lines({"SRV-FILE01"}));
+    writeFile("Computers", lines({"srv-db01"}));
     writeFile(".~Computerlist.k3j9x0qa.tmp", "SRV-FILE01\r\nSRV-HALF");
     writeFile(".~SRV-FILE01.00000000.tmp", "");
-    writeFile("SRV-KEEP.abcd1234.tmp", "keep");
+    writeFile(".~SRV-DB01.abcdefgh.tmp", "");
+    writeFile(".~Settings.zz99zz99.tmp", "");
+    const QStringList kept = {"SRV-KEEP.abcd1234.tmp", ".~My report.csv.backup01.tmp", ".~notes.txt.20261218.tmp",
+                              ".~SRV-GONE.abcd1234.tmp", ".~Computerlist.ABCDEFGH.tmp"};
+    for (const QString& name : kept)
+        writeFile(name, "keep");
     startProgram();
-    EXPECT_FALSE(fileExists(".~Computerlist.k3j9x0qa.tmp"));
-    EXPECT_FALSE(fileExists(".~SRV-FILE01.00000000.tmp"));
-    EXPECT_TRUE(fileExists("SRV-KEEP.abcd1234.tmp"));
+    for (const char* gone :
+         {".~Computerlist.k3j9x0qa.tmp", ".~SRV-FILE01.00000000.tmp", ".~SRV-DB01.abcdefgh.tmp", ".~Settings.zz99zz99.tmp"})
+        EXPECT_FALSE(fileExists(gone)) << gone;
+    for (const QString& name : kept)
+        EXPECT_EQ(readFile(name), "keep") << name.toStdString();
     EXPECT_TRUE(fileExists("Computerlist"));
+}
+
+// What the program ships or keeps beside itself when it starts cannot become a server, by any way in; a
+// listed server stays one whatever its file is.
+TEST_F(StartupTest, EntriesBesideTheProgramAtStartCannotBecomeServers)
+{
+    writeFile("Qt6Core.dll", QByteArray("MZ\x90\0\x03\0\0\0", 8));
+    ASSERT_TRUE(QDir(folder()).mkpath("platforms/inside"));
+    ASSERT_TRUE(QDir(folder()).mkpath("styles"));
+    ASSERT_TRUE(QDir(folder()).mkpath("srv-folder"));
+    writeFile("Computerlist", lines({"SRV-FILE01", "SRV-FOLDER", "QT6CORE.DLL2"}));
+    const QString told = "The file of the Server  SRV-FOLDER  is left as it is, it is no plain file !";
+    tp().msg().expect(told, platform::mb::OK);
+    Form1& f = startProgram();
+    EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|7", "SRV-FOLDER|8", "QT6CORE.DLL2|8"}));
+
+    for (const char* name : {"qt6core.dll", "Platforms", "STYLES", "wdlhelp.chm"}) {
+        f.Command13->click();
+        Dialog1* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<Dialog1*>(w); open && open->isVisible())
+                d = open;
+        }
+        ASSERT_NE(d, nullptr);
+        d->Text1->setText(name);
+        tp().msg().expect("Invalid Servername !", platform::mb::OK);
+        d->OKButton->click();
+        d->CancelButton->click();
+    }
+    EXPECT_EQ(f.ListView2->count(), 3);
+    EXPECT_EQ(tp().msg().pendingExpectations(), 0u);
 }
 
 // Start-up's own files that cannot be made are reported, and start-up goes on.

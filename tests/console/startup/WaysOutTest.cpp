@@ -314,7 +314,7 @@ TEST_P(EarlyRequestTest, RequestWhileThePaneFillsSavesNothing)
     writeUserFiles();
     writeFile("Computerlist", lines({"SRV-FILE01\tmonitored", "BAD/NAME", "SRV-DOWN"}));
     const QMap<QString, QByteArray> before = snapshot(folder());
-    tp().msg().expect("Invalid Servername !", OK, GetParam().request);
+    tp().msg().expect("Invalid Servername !  BAD/NAME", OK, GetParam().request);
 
     Form1& f = startProgram();
 

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
+#include <cstdio>
 
 namespace wl::platform {
 namespace {
@@ -74,6 +75,43 @@ TEST(LinuxSingleInstance, SecondCopyOnTheFolderFindsTheFirstAndBringsItToTheFron
     QTemporaryDir other;
     LinuxSingleInstance elsewhere(other.path());
     EXPECT_FALSE(elsewhere.PrevInstance());
+}
+
+// The lock is the folder's: a lock file deleted, or replaced by a rename as a sync or restore tool does, keeps no
+// second copy from being refused, and the second copy still brings the first to the front.
+TEST(LinuxSingleInstance, LockHoldsWhateverBecomesOfTheLockFile)
+{
+    for (const bool renamed : {false, true}) {
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        LinuxSingleInstance first(data.path());
+        int activations = 0;
+        first.setActivationHandler([&activations] { ++activations; });
+        ASSERT_FALSE(first.PrevInstance());
+        const QString lock = first.lockPath();
+        if (renamed) {
+            QFile replacement(data.path() + "/.wardline.lock.restored");
+            ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+            replacement.write("stale\n");
+            replacement.close();
+            ASSERT_EQ(::rename(QFile::encodeName(replacement.fileName()).constData(), QFile::encodeName(lock).constData()),
+                      0);
+        } else {
+            ASSERT_TRUE(QFile::remove(lock));
+        }
+
+        LinuxSingleInstance second(data.path());
+        EXPECT_TRUE(second.PrevInstance()) << (renamed ? "renamed" : "deleted");
+        second.ActivatePrevInstance();
+        EXPECT_TRUE(processEventsUntil([&activations] { return activations == 1; })) << (renamed ? "renamed" : "deleted");
+        // The second copy makes nothing in the folder.
+        EXPECT_EQ(QFile::exists(lock), renamed);
+        // Nor does a third, by another process.
+        QProcess third;
+        third.start("flock", {"--nonblock", "--conflict-exit-code", "3", data.path(), "true"});
+        ASSERT_TRUE(third.waitForFinished(5000));
+        EXPECT_EQ(third.exitCode(), 3) << "the folder itself is locked";
+    }
 }
 
 // Copies started from another session (cron, ssh) have another runtime folder, or none they can write: the

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Runs the real program, on a display of its own with a window manager, with three watched servers whose
+# second one's file has been made odd: $2 is "mode" (chmod 755, as on a vfat or SMB mount), "nul" (x\0y
+# appended) or "program" (a second link to the program file). Start-up tells of a file it leaves alone in a
+# box, which is answered; the window is then closed by its close request. SRV-B must stay in Computerlist
+# and Computers, an odd file must stay byte for byte, and a file with an execute mark is used as before.
+set -euo pipefail
+binary=$1
+case_name=$2
+. "$(dirname "$0")/window_manager.sh"
+for tool in Xvfb openbox xdotool xprop xmessage; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+dir=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+cp "$binary" "$dir/wardline"
+cd "$dir"
+
+crlf() { printf '%s\r\n' "$@"; }
+crlf SRV-FILE01 SRV-B SRV-WEB02 > Computers
+crlf $'SRV-FILE01\tmonitored' $'SRV-B\tmonitored' $'SRV-WEB02\tmonitored' > Computerlist
+crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01
+crlf "Print Spooler;Spooler;;;;;;" "" > SRV-B
+crlf "World Wide Web Publishing Service;W3SVC;;;;;;" > SRV-WEB02
+cat > SimulatedNetwork.json <<'JSON'
+{
+  "localComputer": "WARDSTATION",
+  "computers": [
+    {"name": "WARDSTATION", "address": "10.20.0.5", "services": []},
+    {"name": "SRV-FILE01", "address": "10.20.0.11",
+     "services": [{"name": "Spooler", "displayName": "Print Spooler", "state": "running"}]},
+    {"name": "SRV-B", "address": "10.20.0.12",
+     "services": [{"name": "Spooler", "displayName": "Print Spooler", "state": "running"}]}
+  ]
+}
+JSON
+case "$case_name" in
+mode) chmod 755 SRV-B ;;
+nul) printf 'x\0y' >> SRV-B ;;
+program) rm SRV-B && ln wardline SRV-B ;;
+*) echo "unknown case $case_name"; exit 2 ;;
+esac
+before=$(sha256sum SRV-B)
+program_before=$(sha256sum wardline)
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3>display.txt >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+export DISPLAY=:$(cat display.txt)
+rm display.txt
+start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
+    { pids+=("$WINDOW_MANAGER_PID"); echo "FAIL: openbox manages no window"; exit 1; }
+unset QT_QPA_PLATFORM
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- files"; ls -la
+    echo "--- Jobs.log"; cat -A Jobs.log 2>/dev/null || true
+    echo "--- output"; cat program.out 2>/dev/null || true
+    exit 1
+}
+shown() {
+    local id
+    for id in $(xdotool search --pid "$pid" --onlyvisible --name . 2>/dev/null || true); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+    done
+    return 0
+}
+window() {
+    local id=""
+    for _ in $(seq "${2:-100}"); do
+        id=$(shown "$1")
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+gone() {
+    for _ in $(seq "${2:-50}"); do
+        [ -z "$(shown "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+answer_box() {
+    local box
+    box=$(window Wardline)
+    [ -n "$box" ] || fail "no message box came ($1)"
+    for _ in 1 2 3 4 5; do
+        sleep 0.3
+        xdotool windowactivate --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        gone Wardline 10 && return 0
+    done
+    fail "the message box stayed ($1)"
+}
+
+./wardline >>program.out 2>&1 &
+pid=$!
+pids+=($pid)
+if [ "$case_name" != mode ]; then
+    answer_box "start-up tells of SRV-B's file"
+fi
+main=$(window ' Wardline  Version 3.0     ')
+[ -n "$main" ] || fail "the main window did not come"
+# The first cycle ends start-up.
+for _ in $(seq 100); do grep -q "SRV-WEB02" Jobs.log 2>/dev/null && break; sleep 0.1; done
+grep -q "SRV-WEB02" Jobs.log 2>/dev/null || fail "start-up did not finish"
+sleep 0.5
+[ -z "$(shown Wardline)" ] || fail "a box more at start-up"
+
+# The window's close request, through the window manager.
+for _ in 1 2 3; do
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    sleep 0.3
+    xdotool key alt+F4
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+done
+! kill -0 "$pid" 2>/dev/null || fail "the close request did not end the program"
+
+[ "$(cat Computerlist)" = "$(printf 'SRV-FILE01\tmonitored\r\nSRV-B\tmonitored\r\nSRV-WEB02\tmonitored\r\n')" ] ||
+    fail "Computerlist: $(cat -A Computerlist)"
+[ "$(cat Computers)" = "$(printf 'SRV-FILE01\r\nSRV-B\r\nSRV-WEB02\r\n')" ] || fail "Computers: $(cat -A Computers)"
+[ "$(sha256sum wardline)" = "$program_before" ] || fail "the program file changed"
+if [ "$case_name" = mode ]; then
+    grep -qP '^\[Properties:\]\r$' SRV-B || fail "the file with an execute mark was not normalised"
+    grep -qP '\tSRV-B\tSpooler\t' Jobs.log || fail "SRV-B's service was not checked"
+    [ "$(stat -c %a SRV-B)" = 755 ] || fail "SRV-B lost its mode: $(stat -c %a SRV-B)"
+else
+    [ "$(sha256sum SRV-B)" = "$before" ] || fail "SRV-B's file changed"
+    grep -qP '\tSRV-B\tFile of the Server left as it is, .*: no Service checked\.\r$' Jobs.log ||
+        fail "no job-log line for the file left alone"
+fi
+echo "odd server file ($case_name): ok"
