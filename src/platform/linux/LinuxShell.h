@@ -1,6 +1,6 @@
 #pragma once
 
-// ShellExecuteA on Linux. A document, a folder or an address (http:, mailto:...) is handed to the desktop's
+// ShellExecuteA and ShellExecuteW on Linux. A document, a folder or an address (http:, mailto:...) is handed to the desktop's
 // opener as one argument; an executable file is started itself, with its working folder and the parameters
 // split as a Windows command line is (blanks separate, double quotes group). Nothing goes through a command
 // interpreter.
@@ -23,8 +23,11 @@ public:
 
     int ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
                       const std::string& directory, int showCommand) override;
+    int ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                      const std::u16string& directory, int showCommand) override;
 
 private:
+    int execute(const QString& verb, const QString& file, const QString& parameters, const QString& directory) const;
     int openWithOpener(const QString& target, const QString& workingDir) const;
 
     QString m_opener;

@@ -2,11 +2,15 @@
 
 #include "platform/win32/Win32Services.h"
 
+#include <windows.h>
+#include <lm.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cwchar>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -30,6 +34,35 @@ TEST(Win32MapiTest, MissingSessionObjectIsError429)
     EXPECT_EQ(mapi.CreateSession(error), nullptr);
     EXPECT_EQ(error.number, platform::VB_E_CANT_CREATE_OBJECT);
     EXPECT_EQ(error.description, "ActiveX component can't create object");
+}
+
+// A browse list that always says there is more: the browser takes the first answer and ends, having asked with
+// the resume handle at zero. The fake stops saying so after a few calls, so that a browser that asked again
+// ends too, with names twice.
+TEST(Win32NetworkBrowserTest, MoreDataEndsTheBrowseWithWhatCame)
+{
+    std::vector<std::uint32_t> resumeHandles;
+    platform::Win32NetworkBrowser browser([&](void*& buffer, std::uint32_t& entriesRead, std::uint32_t& resumeHandle) {
+        resumeHandles.push_back(resumeHandle);
+        static const wchar_t* const names[] = {L"SRV-A", L"SRV-B"};
+        const DWORD textBytes = 16 * sizeof(wchar_t);
+        void* block = nullptr;
+        if (NetApiBufferAllocate(2 * (sizeof(SERVER_INFO_100) + textBytes), &block) != NERR_Success)
+            return static_cast<std::uint32_t>(ERROR_NOT_ENOUGH_MEMORY);
+        auto* servers = static_cast<SERVER_INFO_100*>(block);
+        auto* texts = reinterpret_cast<wchar_t*>(servers + 2);
+        for (int i = 0; i < 2; ++i) {
+            servers[i].sv100_platform_id = PLATFORM_ID_NT;
+            servers[i].sv100_name = texts + 16 * i;
+            std::wcscpy(servers[i].sv100_name, names[i]);
+        }
+        buffer = block;
+        entriesRead = 2;
+        resumeHandle = 7;
+        return static_cast<std::uint32_t>(resumeHandles.size() < 5 ? ERROR_MORE_DATA : NERR_Success);
+    });
+    EXPECT_EQ(browser.Computers(), (std::vector<std::string>{"SRV-A", "SRV-B"}));
+    EXPECT_EQ(resumeHandles, std::vector<std::uint32_t>{0u});
 }
 
 TEST(Win32SystemTest, ComputerNameAndVersionRecord)
