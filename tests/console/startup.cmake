@@ -3,6 +3,7 @@ add_executable(console_startup_tests
     services/ScriptedScm.cpp
     services/ScriptedScm.h
     startup/ConsoleFixture.h
+    startup/ProgramFolderTest.cpp
     startup/StartupTest.cpp
     startup/WaysOutTest.cpp
 )
