@@ -9,7 +9,7 @@ packages=(
     wine wine64
     qt6-base-dev qt6-base-dev-tools libgtest-dev
     cmake ninja-build dpkg-dev xz-utils
-    xvfb xauth openbox xdotool x11-utils x11-apps python3 iproute2 util-linux
+    xvfb xauth openbox xdotool x11-utils x11-apps python3 iproute2 util-linux locales
 )
 
 sudo=""

@@ -114,7 +114,7 @@ std::size_t utf16ToMultiByte(const CodePage& page, std::u16string_view text, cha
     const char unmappable[] = {Unmappable, '\0'};
     const int written = ::WideCharToMultiByte(
         page.number, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(text.data()),
-        static_cast<int>(text.size()), out, static_cast<int>(text.size() * page.maxBytes), nullptr,
+        static_cast<int>(text.size()), out, static_cast<int>(text.size() * page.maxBytes),
         utf8 ? nullptr : unmappable, nullptr);
     return written > 0 ? static_cast<std::size_t>(written) : 0;
 }

@@ -8,8 +8,8 @@ objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || { echo "FAIL: $objdump is not installed (scripts/deps-windows.sh installs it)"; exit 1; }
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$objdump" -p "$exe" | grep -qP '^Subsystem\s+00000002\s+\(Windows GUI\)' ||
-    fail "not a Windows GUI program: $("$objdump" -p "$exe" | grep '^Subsystem')"
+subsystem=$("$objdump" -p "$exe" | grep '^Subsystem' || true)
+grep -qP '^Subsystem\s+00000002\s+\(Windows GUI\)$' <<<"$subsystem" || fail "not a Windows GUI program: $subsystem"
 
 manifest=$(python3 - "$exe" <<'PY'
 import struct, sys

@@ -1,5 +1,6 @@
 // What the Win32 implementation itself promises beyond the conformance suite.
 
+#include "platform/AnsiCodePage.h"
 #include "platform/win32/Win32Services.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cwchar>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -63,6 +65,37 @@ TEST(Win32NetworkBrowserTest, MoreDataEndsTheBrowseWithWhatCame)
     });
     EXPECT_EQ(browser.Computers(), (std::vector<std::string>{"SRV-A", "SRV-B"}));
     EXPECT_EQ(resumeHandles, std::vector<std::uint32_t>{0u});
+}
+
+// A program in a folder whose name the ANSI code page cannot hold ("\u0141\u00f3d\u017a" in Windows-1252) is
+// found by the wide call, while its ANSI form names no folder.
+TEST(Win32ShellTest, WideCallReachesAFolderAnsiCannotHold)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder =
+        std::wstring(temp) + L"\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring tool(self);
+    tool.resize(tool.find_last_of(L"\\/") + 1);
+    tool += L"wardline_test_services.exe";
+    const std::wstring program = folder + L"\\tool.exe";
+    ASSERT_TRUE(CopyFileW(tool.c_str(), program.c_str(), TRUE)) << "error " << GetLastError();
+    const std::u16string wide(reinterpret_cast<const char16_t*>(program.c_str()));
+
+    platform::Win32Shell shell;
+    EXPECT_GT(shell.ShellExecuteW(u"Open", wide, u"name", u"", SW_HIDE), 32);
+    // The same path through ANSI has "?" in the folder's name.
+    const std::string ansi = platform::ansi::fromUtf16(wide);
+    ASSERT_NE(ansi.find('?'), std::string::npos);
+    EXPECT_LE(shell.ShellExecuteA("Open", ansi, "name", "", SW_HIDE), 32);
+
+    // The started program ends at once; its file can go when it has.
+    for (int i = 0; i < 100 && !DeleteFileW(program.c_str()); ++i)
+        Sleep(100);
+    EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
 }
 
 TEST(Win32SystemTest, ComputerNameAndVersionRecord)

@@ -1,0 +1,89 @@
+// The program under the system code page 1251 (the run's locale is Russian): a service whose display name is
+// Cyrillic comes from the real service control manager as that code page's bytes, is listed in the main window
+// as it is named, and the setup window writes it to the server file in those bytes.
+
+#include "monitoring/setup/SetupFixture.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/win32/Win32Services.h"
+#include "TestServices.h"
+
+#include "common/Ansi.h"
+
+#include <windows.h>
+
+namespace wl::testing {
+namespace {
+
+constexpr char ServiceName[] = "WdlTestCyrillic";
+// "Wardline Служба №5 €": every letter has a byte in code page 1251 ("№" 0xB9, "€" 0x88).
+constexpr wchar_t DisplayNameW[] = L"Wardline \u0421\u043b\u0443\u0436\u0431\u0430 \u21165 \u20ac";
+constexpr char DisplayName1251[] = "Wardline \xD1\xEB\xF3\xE6\xE1\xE0 \xB9"
+                                   "5 \x88";
+
+class CodePageTest : public SetupFixture {
+protected:
+    void SetUp() override
+    {
+        SetupFixture::SetUp();
+        ASSERT_EQ(GetACP(), 1251u) << "the run's locale does not give the code page 1251";
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+        ASSERT_NE(manager, nullptr);
+        const std::string program = test::testServiceProgram();
+        const std::wstring command = L"\"" + std::wstring(program.begin(), program.end()) + L"\" WdlTestCyrillic run";
+        SC_HANDLE service =
+            CreateServiceW(manager, L"WdlTestCyrillic", DisplayNameW, SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+                           SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, command.c_str(), nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
+        if (!service && GetLastError() == ERROR_SERVICE_EXISTS)
+            service = OpenServiceA(manager, ServiceName, SERVICE_ALL_ACCESS);
+        ASSERT_NE(service, nullptr) << "CreateServiceW: error " << GetLastError();
+        CloseServiceHandle(service);
+        CloseServiceHandle(manager);
+
+        // The real service control manager, ping and computer name; the windows and the clock stay scripted.
+        platform::SystemServices real;
+        real.scm = &m_real.scm;
+        real.icmp = &m_real.icmp;
+        real.system = &m_real.system;
+        tp().setSystem(real);
+        m_computer = fromAnsi(m_real.system.GetComputerNameA());
+    }
+
+    void TearDown() override
+    {
+        SetupFixture::TearDown();
+        if (SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)) {
+            if (SC_HANDLE service = OpenServiceA(manager, ServiceName, DELETE)) {
+                DeleteService(service);
+                CloseServiceHandle(service);
+            }
+            CloseServiceHandle(manager);
+        }
+    }
+
+    platform::Win32SystemServices m_real;
+    QString m_computer;
+};
+
+TEST_F(CodePageTest, CyrillicServiceIsListedAsNamedAndWrittenInTheCodePagesBytes)
+{
+    const QString displayName = QString::fromWCharArray(DisplayNameW);
+    EXPECT_EQ(platform::ansi::codePage(), 1251u);
+    EXPECT_EQ(toAnsi(displayName), QByteArray(DisplayName1251));
+
+    Form1& f = startWithPane({m_computer});
+    mouseOn(f.Command2); // "Show all Services" of the local computer
+    EXPECT_NE(f.ListView1->findItem(displayName), 0) << "not listed as named";
+
+    Form2& s = openFor(m_computer);
+    ASSERT_TRUE(s.isVisible());
+    addWatched(displayName, {"Alert"});
+    s.Command3_Click();
+    EXPECT_FALSE(s.isVisible());
+    const QByteArray file = readFile(m_computer);
+    EXPECT_TRUE(file.startsWith(QByteArray(DisplayName1251) + ";WdlTestCyrillic;Alert;;;;;\r\n"))
+        << file.left(80).toHex(' ').toStdString();
+}
+
+} // namespace
+} // namespace wl::testing
