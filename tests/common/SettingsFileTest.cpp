@@ -231,7 +231,9 @@ TEST_F(SettingsFileTest, WritingTwiceAndReadingBackGiveTheSameFile)
     readsettings();
     writesettings();
     const QByteArray first = take("Settings");
-    EXPECT_EQ(first, fullFile());
+    // The same but for the path's separators, the system's.
+    EXPECT_EQ(first, QByteArray(fullFile()).replace("/data/export.txt",
+                                                    toAnsi(QDir::toNativeSeparators("/data/export.txt"))));
     writesettings();
     EXPECT_EQ(take("Settings"), first);
 }

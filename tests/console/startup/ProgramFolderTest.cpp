@@ -16,6 +16,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QThread>
 
 namespace wl::test {
@@ -45,7 +48,31 @@ protected:
         QFile f(m_program + "/" + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    static Qt::CaseSensitivity caseOfFileNames()
+    {
+#ifdef _WIN32
+        return Qt::CaseInsensitive;
+#else
+        return Qt::CaseSensitive;
+#endif
+    }
     QString native(const QString& name) const { return QDir::toNativeSeparators(m_program + "/" + name); }
+
+    // Opens the menu-bar menu that holds the entry and clicks the entry, both with the mouse.
+    static void clickMenuEntry(Form1& f, QAction* entry)
+    {
+        auto* bar = f.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QMenu* menu = nullptr;
+        for (QAction* title : bar->actions()) {
+            if (title->menu() && title->menu()->actions().contains(entry))
+                menu = title->menu();
+        }
+        ASSERT_NE(menu, nullptr) << entry->text().toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << "the menu did not open";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
 
     QString m_program;
 };
@@ -53,14 +80,18 @@ protected:
 TEST_F(ProgramFolderTest, LogViewerAndHelpGetTheFoldersOwnPath)
 {
     Form1& f = startProgram();
-    f.mnushowlogfile->trigger();
-    f.mnuhelp->trigger();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    clickMenuEntry(f, f.mnushowlogfile);
+    clickMenuEntry(f, f.mnuhelp);
 
     ASSERT_EQ(tp().shell().calls().size(), 2u);
     const auto& log = tp().shell().calls()[0];
     EXPECT_TRUE(log.wide);
     EXPECT_EQ(QString::fromStdString(log.verb), "Open");
-    EXPECT_EQ(QString::fromStdString(log.file), native("Jobs.log"));
+    // The folder as it is; Windows finds the file whatever the case the program asks it in.
+    EXPECT_TRUE(QString::fromStdString(log.file).startsWith(native(""))) << log.file;
+    EXPECT_EQ(QString::fromStdString(log.file).compare(native("Jobs.log"), caseOfFileNames()), 0) << log.file;
     EXPECT_EQ(log.showCommand, win32::SW_SHOWNORMAL);
     EXPECT_EQ(QString::fromStdString(tp().shell().calls()[1].file), native("wdlhelp.chm"));
     EXPECT_TRUE(tp().msg().boxes().empty());
@@ -71,7 +102,7 @@ TEST_F(ProgramFolderTest, AboutBoxLinksStartInTheFolder)
     startProgram();
     Form5& about = Form5::get();
     about.Show();
-    about.Command4->click();
+    QTest::mouseClick(about.Command4, Qt::LeftButton);
     ASSERT_EQ(tp().shell().calls().size(), 1u);
     EXPECT_EQ(QString::fromStdString(tp().shell().calls()[0].directory), QDir::toNativeSeparators(m_program));
 }

@@ -10,5 +10,4 @@ if [ ! -d "$folder/ru_RU.UTF-8" ]; then
     localedef -i ru_RU -f UTF-8 "$folder/ru_RU.UTF-8" ||
         { echo "FAIL: localedef cannot make ru_RU.UTF-8 (scripts/deps-windows.sh installs its sources)"; exit 1; }
 fi
-export LOCPATH=$folder LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
-exec "$@"
+exec env LOCPATH="$folder" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 "$@"
