@@ -1,6 +1,7 @@
-// The program under the system code page 1251 (the run's locale is Russian): a service whose display name is
-// Cyrillic comes from the real service control manager as that code page's bytes, is listed in the main window
-// as it is named, and the setup window writes it to the server file in those bytes.
+// The program under other system code pages. Under 1251 (the run's locale is Russian) a service whose display
+// name is Cyrillic comes from the real service control manager as that code page's bytes, is listed in the main
+// window as it is named, and the setup window writes it to the server file in those bytes. Under the
+// double-byte 932 (Japanese) texts take one or two bytes a character and read back.
 
 #include "monitoring/setup/SetupFixture.h"
 #include "platform/AnsiCodePage.h"
@@ -8,6 +9,10 @@
 #include "TestServices.h"
 
 #include "common/Ansi.h"
+#include "common/TextFiles.h"
+#include "monitoring/JobLogLine.h"
+
+#include <QTemporaryDir>
 
 #include <windows.h>
 
@@ -83,6 +88,32 @@ TEST_F(CodePageTest, CyrillicServiceIsListedAsNamedAndWrittenInTheCodePagesBytes
     const QByteArray file = readFile(m_computer);
     EXPECT_TRUE(file.startsWith(QByteArray(DisplayName1251) + ";WdlTestCyrillic;Alert;;;;;\r\n"))
         << file.left(80).toHex(' ').toStdString();
+}
+
+TEST(DoubleByteCodePageTest, TextsTakeOneOrTwoBytesAndReadBack)
+{
+    ASSERT_EQ(GetACP(), 932u) << "the run's locale does not give the code page 932";
+    EXPECT_EQ(platform::ansi::codePage(), 932u);
+    EXPECT_FALSE(platform::ansi::singleByte());
+    // "サービス" (service) in Shift JIS, then ASCII.
+    const QString name = QString::fromUtf8("\u30b5\u30fc\u30d3\u30b9 A1");
+    const QByteArray bytes("\x83\x54\x81\x5B\x83\x72\x83\x58 A1");
+    EXPECT_EQ(toAnsi(name), bytes);
+    EXPECT_EQ(fromAnsi(bytes), name);
+    EXPECT_EQ(toAnsiString(name), bytes.toStdString());
+    // No look-alikes: "Ä" is not "A".
+    EXPECT_EQ(toAnsi(QString::fromUtf8("\u00c4x")), QByteArray("?x"));
+
+    // A job-log line has room for the longer bytes.
+    const QString longName = name.repeated(40);
+    const QByteArray line = JobLogLine::make(0, {longName, u"Running"});
+    EXPECT_TRUE(line.endsWith("\t" + bytes.repeated(40) + "\tRunning\r\n")) << line.toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("f");
+    ASSERT_TRUE(TextFiles::rewrite(file, {longName, name}).ok());
+    EXPECT_EQ(TextFiles::readAllLines(file), (QStringList{longName, name}));
 }
 
 } // namespace
