@@ -12,7 +12,8 @@ QString decode(const char* data, qsizetype size)
     if (size <= 0)
         return QStringLiteral("");
     if (!platform::ansi::singleByte())
-        return QString::fromStdU16String(platform::ansi::toUtf16(std::string_view(data, static_cast<std::size_t>(size))));
+        return QString::fromStdU16String(
+            platform::ansi::toUtf16(std::string_view(data, static_cast<std::size_t>(size))));
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < size; ++i) {

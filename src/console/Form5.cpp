@@ -55,9 +55,9 @@ void Form5::openLink(const QString& link)
     // The links' owner window is the setup window, loaded for it if it is not yet.
     Form2::get();
     // The program's folder as the system's own path, which the ANSI code page may not hold.
-    platform::platform().sys.shell->ShellExecuteW(u"Open", link.toStdU16String(), u"",
-                                                  QDir::toNativeSeparators(DataFolder::programFolder()).toStdU16String(),
-                                                  win32::SW_SHOWNORMAL);
+    platform::platform().sys.shell->ShellExecuteW(
+        u"Open", link.toStdU16String(), u"", QDir::toNativeSeparators(DataFolder::programFolder()).toStdU16String(),
+        win32::SW_SHOWNORMAL);
 }
 
 void Form5::Command4_Click()

@@ -57,7 +57,8 @@ CodePage systemCodePage()
         const char byte = static_cast<char>(b);
         wchar_t character = 0;
         // A byte the code page leaves undefined stands for the character of its number.
-        if (page.maxBytes != 1 || ::MultiByteToWideChar(page.number, MB_ERR_INVALID_CHARS, &byte, 1, &character, 1) != 1)
+        if (page.maxBytes != 1 ||
+            ::MultiByteToWideChar(page.number, MB_ERR_INVALID_CHARS, &byte, 1, &character, 1) != 1)
             character = static_cast<wchar_t>(b);
         page.characters[static_cast<std::size_t>(b)] = static_cast<char16_t>(character);
     }
@@ -110,12 +111,18 @@ std::size_t utf16ToMultiByte(const CodePage& page, std::u16string_view text, cha
 {
     if (text.empty())
         return 0;
-    const bool utf8 = page.number == CP_UTF8;
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int room = static_cast<int>(text.size() * page.maxBytes);
     const char unmappable[] = {Unmappable, '\0'};
-    const int written = ::WideCharToMultiByte(
-        page.number, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(text.data()),
-        static_cast<int>(text.size()), out, static_cast<int>(text.size() * page.maxBytes),
-        utf8 ? nullptr : unmappable, nullptr);
+    int written = 0;
+    if (page.number != CP_UTF8)
+        written =
+            ::WideCharToMultiByte(page.number, WC_NO_BEST_FIT_CHARS, wide, length, out, room, unmappable, nullptr);
+    // UTF-8 holds every character; the few code pages that take neither flags nor a default character are
+    // converted without them.
+    if (written <= 0)
+        written = ::WideCharToMultiByte(page.number, 0, wide, length, out, room, nullptr, nullptr);
     return written > 0 ? static_cast<std::size_t>(written) : 0;
 }
 

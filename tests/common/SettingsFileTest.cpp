@@ -155,10 +155,10 @@ TEST_F(SettingsFileTest, WritesTheTwentyLinesInTheirTextForms)
     v.settingsend = "not eof";
     writesettings();
     // The path with the system's separators.
-    EXPECT_EQ(take("Settings"),
-              QByteArray("True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
-                         "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n") +
-                  toAnsi(QDir::toNativeSeparators(QString::fromLatin1("/d/\xe9xport.txt"))) + "\r\neof\r\n");
+    EXPECT_EQ(take("Settings"), QByteArray("True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
+                                           "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n") +
+                                    toAnsi(QDir::toNativeSeparators(QString::fromLatin1("/d/\xe9xport.txt"))) +
+                                    "\r\neof\r\n");
     EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
@@ -194,15 +194,13 @@ TEST_P(SettingsExportFolderTest, ExportPathInTheDataFolderReadsBackToIt)
     EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, SettingsExportFolderTest,
-                         ::testing::Values(ExportFolderCase{"AnsiHoldsTheFolder", "Pr\u00fcfung", "AutoExport.txt"},
-                                           ExportFolderCase{"AnsiCannotHoldTheFolder", "\u0141\u00f3d\u017a",
-                                                            "AutoExport.txt"},
-                                           ExportFolderCase{"InASubfolder", "\u0141\u00f3d\u017a",
-                                                            "exports/Report.txt"},
-                                           ExportFolderCase{"CyrillicFolder", "\u041e\u0442\u0447\u0451\u0442\u044b",
-                                                            "AutoExport.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SettingsExportFolderTest,
+    ::testing::Values(ExportFolderCase{"AnsiHoldsTheFolder", "Pr\u00fcfung", "AutoExport.txt"},
+                      ExportFolderCase{"AnsiCannotHoldTheFolder", "\u0141\u00f3d\u017a", "AutoExport.txt"},
+                      ExportFolderCase{"InASubfolder", "\u0141\u00f3d\u017a", "exports/Report.txt"},
+                      ExportFolderCase{"CyrillicFolder", "\u041e\u0442\u0447\u0451\u0442\u044b", "AutoExport.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A stored path elsewhere is read as it stands, "?" and all, and so is one that only begins with the data
 // folder's stored form.
@@ -232,8 +230,8 @@ TEST_F(SettingsFileTest, WritingTwiceAndReadingBackGiveTheSameFile)
     writesettings();
     const QByteArray first = take("Settings");
     // The same but for the path's separators, the system's.
-    EXPECT_EQ(first, QByteArray(fullFile()).replace("/data/export.txt",
-                                                    toAnsi(QDir::toNativeSeparators("/data/export.txt"))));
+    EXPECT_EQ(first,
+              QByteArray(fullFile()).replace("/data/export.txt", toAnsi(QDir::toNativeSeparators("/data/export.txt"))));
     writesettings();
     EXPECT_EQ(take("Settings"), first);
 }

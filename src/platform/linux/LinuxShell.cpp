@@ -74,8 +74,8 @@ int LinuxShell::ShellExecuteA(const std::string& verb, const std::string& file, 
                    fromAnsiArgument(directory));
 }
 
-int LinuxShell::ShellExecuteW(const std::u16string& verb, const std::u16string& file,
-                              const std::u16string& parameters, const std::u16string& directory, int)
+int LinuxShell::ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                              const std::u16string& directory, int)
 {
     // Each text ends at its first NUL, as the call's text does.
     const auto text = [](const std::u16string& s) { return QString::fromStdU16String(s.substr(0, s.find(u'\0'))); };

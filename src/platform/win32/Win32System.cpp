@@ -18,8 +18,8 @@ int Win32Shell::ShellExecuteA(const std::string& verb, const std::string& file, 
     return static_cast<int>(reinterpret_cast<INT_PTR>(h));
 }
 
-int Win32Shell::ShellExecuteW(const std::u16string& verb, const std::u16string& file,
-                              const std::u16string& parameters, const std::u16string& directory, int showCommand)
+int Win32Shell::ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                              const std::u16string& directory, int showCommand)
 {
     const auto text = [](const std::u16string& s) {
         return s.empty() ? nullptr : reinterpret_cast<const wchar_t*>(s.c_str());

@@ -56,7 +56,10 @@ protected:
         return Qt::CaseSensitive;
 #endif
     }
-    QString native(const QString& name) const { return QDir::toNativeSeparators(m_program + "/" + name); }
+    QString native(const QString& name) const
+    {
+        return QDir::toNativeSeparators(m_program + "/" + name);
+    }
 
     // Opens the menu-bar menu that holds the entry and clicks the entry, both with the mouse.
     static void clickMenuEntry(Form1& f, QAction* entry)

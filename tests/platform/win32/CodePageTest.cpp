@@ -3,10 +3,10 @@
 // window as it is named, and the setup window writes it to the server file in those bytes. Under the
 // double-byte 932 (Japanese) texts take one or two bytes a character and read back.
 
+#include "TestServices.h"
 #include "monitoring/setup/SetupFixture.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/win32/Win32Services.h"
-#include "TestServices.h"
 
 #include "common/Ansi.h"
 #include "common/TextFiles.h"
@@ -35,10 +35,9 @@ protected:
         ASSERT_NE(manager, nullptr);
         const std::string program = test::testServiceProgram();
         const std::wstring command = L"\"" + std::wstring(program.begin(), program.end()) + L"\" WdlTestCyrillic run";
-        SC_HANDLE service =
-            CreateServiceW(manager, L"WdlTestCyrillic", DisplayNameW, SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
-                           SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, command.c_str(), nullptr, nullptr, nullptr,
-                           nullptr, nullptr);
+        SC_HANDLE service = CreateServiceW(manager, L"WdlTestCyrillic", DisplayNameW, SERVICE_ALL_ACCESS,
+                                           SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                           command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
         if (!service && GetLastError() == ERROR_SERVICE_EXISTS)
             service = OpenServiceA(manager, ServiceName, SERVICE_ALL_ACCESS);
         ASSERT_NE(service, nullptr) << "CreateServiceW: error " << GetLastError();

@@ -1,10 +1,10 @@
 // What the Win32 implementation itself promises beyond the conformance suite.
 
-#include "platform/AnsiCodePage.h"
 #include "platform/win32/Win32Services.h"
+#include "platform/AnsiCodePage.h"
 
-#include <windows.h>
 #include <lm.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,7 @@ TEST(Win32ShellTest, WideCallReachesAFolderAnsiCannotHold)
 {
     wchar_t temp[MAX_PATH] = {};
     ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring folder =
-        std::wstring(temp) + L"\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring folder = std::wstring(temp) + L"\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId());
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
