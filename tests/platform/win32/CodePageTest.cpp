@@ -4,13 +4,12 @@
 // double-byte 932 (Japanese) texts take one or two bytes a character and read back.
 
 #include "TestServices.h"
-#include "monitoring/setup/SetupFixture.h"
-#include "platform/AnsiCodePage.h"
-#include "platform/win32/Win32Services.h"
-
 #include "common/Ansi.h"
 #include "common/TextFiles.h"
 #include "monitoring/JobLogLine.h"
+#include "monitoring/setup/SetupFixture.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/win32/Win32Services.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,9 @@
 #include "platform/win32/Win32Services.h"
 #include "platform/AnsiCodePage.h"
 
-#include <lm.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <lm.h>
 
 #include <gtest/gtest.h>
 
