@@ -155,10 +155,14 @@ TEST_F(SettingsFileTest, WritesTheTwentyLinesInTheirTextForms)
     v.settingsend = "not eof";
     writesettings();
     // The path with the system's separators.
-    EXPECT_EQ(take("Settings"), QByteArray("True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
-                                           "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n") +
-                                    toAnsi(QDir::toNativeSeparators(QString::fromLatin1("/d/\xe9xport.txt"))) +
-                                    "\r\neof\r\n");
+#ifdef _WIN32
+    const QByteArray path = "\\d\\\xe9xport.txt";
+#else
+    const QByteArray path = "/d/\xe9xport.txt";
+#endif
+    EXPECT_EQ(take("Settings"), "True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
+                                "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n" +
+                                    path + "\r\neof\r\n");
     EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
