@@ -5,11 +5,11 @@
 set -euo pipefail
 
 packages=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
     wine wine64
     qt6-base-dev qt6-base-dev-tools libgtest-dev
     cmake ninja-build dpkg-dev xz-utils
-    xvfb xauth openbox xdotool x11-utils python3 iproute2 util-linux
+    xvfb xauth openbox xdotool x11-utils x11-apps python3 iproute2 util-linux locales
     fp-utils-3.2.2
 )
 

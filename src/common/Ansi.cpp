@@ -11,6 +11,9 @@ QString decode(const char* data, qsizetype size)
     // Empty without a buffer of its own, as every empty field of a file.
     if (size <= 0)
         return QStringLiteral("");
+    if (!platform::ansi::singleByte())
+        return QString::fromStdU16String(
+            platform::ansi::toUtf16(std::string_view(data, static_cast<std::size_t>(size))));
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < size; ++i) {
@@ -46,7 +49,7 @@ QByteArray toAnsi(const QString& text)
 
 std::string toAnsiString(QStringView text)
 {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    std::string bytes(static_cast<std::size_t>(text.size()) * platform::ansi::maxBytesPerUnit(), '\0');
     bytes.resize(static_cast<std::size_t>(writeAnsi(text, bytes.data()) - bytes.data()));
     return bytes;
 }
@@ -54,8 +57,13 @@ std::string toAnsiString(QStringView text)
 void appendAnsi(QByteArray& bytes, QStringView text)
 {
     const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
+    bytes.resize(start + maxAnsiSize(text.size()));
     bytes.truncate(writeAnsi(text, bytes.data() + start) - bytes.constData());
+}
+
+qsizetype maxAnsiSize(qsizetype size)
+{
+    return size * static_cast<qsizetype>(platform::ansi::maxBytesPerUnit());
 }
 
 char* writeAnsi(QStringView text, char* out)

@@ -64,7 +64,7 @@ QString JobsLog::path()
 
 FileResult JobsLog::append(const QString& line)
 {
-    QByteArray bytes(line.size() + 2, Qt::Uninitialized);
+    QByteArray bytes(maxAnsiSize(line.size()) + 2, Qt::Uninitialized);
     char* end = writeAnsi(line, bytes.data());
     *end++ = '\r';
     *end++ = '\n';

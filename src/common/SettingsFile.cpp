@@ -1,10 +1,12 @@
 #include "common/SettingsFile.h"
 
+#include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "common/WriteFailure.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <functional>
 #include <optional>
@@ -67,6 +69,26 @@ LineReader text(QString SettingsValues::*member)
     };
 }
 
+// The data folder as the file holds it: the system's separators, and "?" for each letter ANSI cannot hold.
+QString storedDataFolder()
+{
+    return fromAnsi(toAnsi(QDir::toNativeSeparators(globals().console.datapath)));
+}
+
+// A path in the data folder reads back as that folder even where ANSI cannot hold the folder's path: the
+// stored folder is the data folder's "?" form, which names no other folder the program could have written.
+LineReader exportPath(QString SettingsValues::*member)
+{
+    return [member](SettingsValues& s, const QString& line) {
+        const QString folder = QDir::toNativeSeparators(globals().console.datapath);
+        const QString stored = storedDataFolder();
+        const bool inFolder = line.size() > stored.size() && line.startsWith(stored) &&
+                              (line.at(stored.size()) == u'/' || line.at(stored.size()) == QDir::separator());
+        s.*member = stored != folder && inFolder ? folder + line.mid(stored.size()) : line;
+        return true;
+    };
+}
+
 const std::vector<LineReader>& lineReaders()
 {
     static const std::vector<LineReader> readers = {
@@ -88,7 +110,7 @@ const std::vector<LineReader>& lineReaders()
         boolean(&SettingsValues::autoexport),
         boolean(&SettingsValues::autoexportoverwrite),
         number(&SettingsValues::autoexportcount),
-        text(&SettingsValues::autoexportpath),
+        exportPath(&SettingsValues::autoexportpath),
         text(&SettingsValues::settingsend),
     };
     return readers;
@@ -106,7 +128,7 @@ void setDefaults(SettingsValues& s)
     s.autoexport = false;
     s.autoexportoverwrite = false;
     s.autoexportcount.setText(QStringLiteral("1000"));
-    s.autoexportpath = globals().console.datapath + DataFolder::separator + kAutoExportFile;
+    s.autoexportpath = QDir::toNativeSeparators(globals().console.datapath + DataFolder::separator + kAutoExportFile);
 }
 
 QStringList settingsLines(const SettingsValues& s)
@@ -130,7 +152,7 @@ QStringList settingsLines(const SettingsValues& s)
         booleanText(s.autoexport),
         booleanText(s.autoexportoverwrite),
         s.autoexportcount.text(),
-        s.autoexportpath,
+        QDir::toNativeSeparators(s.autoexportpath),
         kSettingsEnd,
     };
 }

@@ -1,7 +1,6 @@
 #include "console/Form1.h"
 
 #include "alerts/Dialog.h"
-#include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
@@ -14,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -24,7 +24,6 @@ namespace {
 const QString kTitle = QStringLiteral("Wardline");
 const QString kDeleteLogQuestion = QStringLiteral("Are you sure you want to delete the logfile ?");
 constexpr char kHelpFile[] = "wdlhelp.chm";
-constexpr char kOpenVerb[] = "Open";
 constexpr int kLastShellError = 32;
 
 // The desktop as the toolkit sees it: the active window stands for the foreground window.
@@ -43,11 +42,12 @@ Form1::ForegroundSample desktopSample(const QMenu& trayMenu)
     return sample;
 }
 
-// Opens a file with the shell's default program; a failure is shown with its text.
+// Opens a file of the program's folder with the shell's default program; a failure is shown with its text. The
+// path goes as the system's own, in characters the ANSI code page may not hold.
 void openDocument(const QString& path, QString (*errorText)(int))
 {
-    const int result = platform::platform().sys.shell->ShellExecuteA(kOpenVerb, toAnsi(path).toStdString(), "", "",
-                                                                     win32::SW_SHOWNORMAL);
+    const int result = platform::platform().sys.shell->ShellExecuteW(
+        u"Open", QDir::toNativeSeparators(path).toStdU16String(), u"", u"", win32::SW_SHOWNORMAL);
     if (result <= kLastShellError)
         platform::platform().ui.msg->MsgBox(errorText(result), platform::mb::Critical, kTitle);
 }

@@ -1,11 +1,11 @@
 #include "console/Form5.h"
 
-#include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "monitoring/Form2.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -54,9 +54,10 @@ void Form5::openLink(const QString& link)
 {
     // The links' owner window is the setup window, loaded for it if it is not yet.
     Form2::get();
-    platform::platform().sys.shell->ShellExecuteA("Open", toAnsi(link).toStdString(), "",
-                                                  toAnsi(DataFolder::programFolder()).toStdString(),
-                                                  win32::SW_SHOWNORMAL);
+    // The program's folder as the system's own path, which the ANSI code page may not hold.
+    platform::platform().sys.shell->ShellExecuteW(
+        u"Open", link.toStdU16String(), u"", QDir::toNativeSeparators(DataFolder::programFolder()).toStdU16String(),
+        win32::SW_SHOWNORMAL);
 }
 
 void Form5::Command4_Click()

@@ -16,8 +16,7 @@ void makeInto(QByteArray& line, std::int64_t localMs, std::initializer_list<QStr
     const QByteArray stamp = DateText::ansiDateTime(localMs);
     qsizetype size = stamp.size() + 2;
     for (const QStringView field : fields)
-        size += 1 + field.size();
-    // Each character is one byte at most.
+        size += 1 + maxAnsiSize(field.size());
     line.resize(size);
     char* out = line.data();
     std::memcpy(out, stamp.constData(), static_cast<std::size_t>(stamp.size()));

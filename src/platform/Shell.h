@@ -1,6 +1,6 @@
 #pragma once
 
-// ShellExecuteA: open a document or start a program as the shell's associations decide.
+// ShellExecuteA and ShellExecuteW: open a document or start a program as the shell's associations decide.
 
 #include <string>
 
@@ -13,6 +13,10 @@ public:
     // The file is one argument: it is never split at blanks nor passed through a command interpreter.
     virtual int ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
                               const std::string& directory, int showCommand) = 0;
+    // The same with texts of any characters, for the paths of the program's own folder, which the ANSI code
+    // page may not hold.
+    virtual int ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                              const std::u16string& directory, int showCommand) = 0;
 };
 
 } // namespace wl::platform

@@ -1,5 +1,6 @@
 #include "FileFixture.h"
 
+#include "common/Ansi.h"
 #include "common/SettingsFile.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsAndLeavesPositions)
     EXPECT_TRUE(s().reporterrors && s().reportrunning && s().reportnotrunning);
     EXPECT_FALSE(s().autoexport || s().autoexportoverwrite);
     EXPECT_EQ(s().autoexportcount.text(), "1000");
-    EXPECT_EQ(s().autoexportpath, folder() + "/AutoExport.txt");
+    EXPECT_EQ(s().autoexportpath, QDir::toNativeSeparators(folder() + "/AutoExport.txt"));
     EXPECT_TRUE(s().mainleft.isEmpty());
     EXPECT_EQ(s().reportleft.text(), "77");
     EXPECT_EQ(s().settingsend, "kept");
@@ -153,10 +154,77 @@ TEST_F(SettingsFileTest, WritesTheTwentyLinesInTheirTextForms)
     v.autoexportpath = QString::fromLatin1("/d/\xe9xport.txt");
     v.settingsend = "not eof";
     writesettings();
-    EXPECT_EQ(take("Settings"),
-              QByteArray("True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
-                         "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n/d/\xe9xport.txt\r\neof\r\n"));
+    // The path with the system's separators.
+#ifdef _WIN32
+    const QByteArray path = "\\d\\\xe9xport.txt";
+#else
+    const QByteArray path = "/d/\xe9xport.txt";
+#endif
+    EXPECT_EQ(take("Settings"), "True\r\nFalse\r\n5\r\n2\r\nFalse\r\nTrue\r\nFalse\r\n1500\r\n\r\n\r\n\r\n"
+                                "-300\r\nabc\r\n\r\n\r\nFalse\r\nTrue\r\n1000\r\n" +
+                                    path + "\r\neof\r\n");
     EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+struct ExportFolderCase {
+    const char* name;
+    const char* folder; // UTF-8, in the data folder
+    const char* file;   // the export file in it
+    friend void PrintTo(const ExportFolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsExportFolderTest : public SettingsFileTest, public ::testing::WithParamInterface<ExportFolderCase> {};
+
+// The export path is written as ANSI ("?" for what it cannot hold) with the system's separators, and a path in
+// the data folder reads back to that folder.
+TEST_P(SettingsExportFolderTest, ExportPathInTheDataFolderReadsBackToIt)
+{
+    const QString data = folder() + "/" + QString::fromUtf8(GetParam().folder);
+    ASSERT_TRUE(QDir().mkpath(data + "/exports"));
+    globals().console.datapath = data;
+    readsettings();
+    const QString path = QDir::toNativeSeparators(data + "/" + GetParam().file);
+    if (QString(GetParam().file) == "AutoExport.txt")
+        EXPECT_EQ(s().autoexportpath, path);
+    globals().settings.autoexportpath = data + "/" + GetParam().file;
+    writesettings();
+    QFile file(data + "/Settings");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().split('\n').value(18), toAnsi(path) + "\r");
+
+    globals().settings.autoexportpath.clear();
+    readsettings();
+    EXPECT_EQ(s().autoexportpath, path);
+    EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SettingsExportFolderTest,
+    ::testing::Values(ExportFolderCase{"AnsiHoldsTheFolder", "Pr\u00fcfung", "AutoExport.txt"},
+                      ExportFolderCase{"AnsiCannotHoldTheFolder", "\u0141\u00f3d\u017a", "AutoExport.txt"},
+                      ExportFolderCase{"InASubfolder", "\u0141\u00f3d\u017a", "exports/Report.txt"},
+                      ExportFolderCase{"CyrillicFolder", "\u041e\u0442\u0447\u0451\u0442\u044b", "AutoExport.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stored path elsewhere is read as it stands, "?" and all, and so is one that only begins with the data
+// folder's stored form.
+TEST_F(SettingsFileTest, ExportPathOutsideTheDataFolderIsReadAsItStands)
+{
+    const QString data = folder() + QString::fromUtf8("/\u0141\u00f3d\u017a");
+    ASSERT_TRUE(QDir().mkpath(data));
+    globals().console.datapath = data;
+    const QString stored = fromAnsi(toAnsi(QDir::toNativeSeparators(data)));
+    for (const QString& line : {QDir::toNativeSeparators(folder() + "/other/AutoExport.txt"),
+                                stored + "x" + QDir::separator() + "AutoExport.txt", QString("C:\\?\\x.txt")}) {
+        QFile file(data + "/Settings");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray bytes = fullFile();
+        bytes.replace("/data/export.txt", toAnsi(line));
+        file.write(bytes);
+        file.close();
+        readsettings();
+        EXPECT_EQ(s().autoexportpath, line);
+    }
 }
 
 TEST_F(SettingsFileTest, WritingTwiceAndReadingBackGiveTheSameFile)
@@ -165,7 +233,9 @@ TEST_F(SettingsFileTest, WritingTwiceAndReadingBackGiveTheSameFile)
     readsettings();
     writesettings();
     const QByteArray first = take("Settings");
-    EXPECT_EQ(first, fullFile());
+    // The same but for the path's separators, the system's.
+    EXPECT_EQ(first,
+              QByteArray(fullFile()).replace("/data/export.txt", toAnsi(QDir::toNativeSeparators("/data/export.txt"))));
     writesettings();
     EXPECT_EQ(take("Settings"), first);
 }

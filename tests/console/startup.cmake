@@ -3,11 +3,13 @@ add_executable(console_startup_tests
     services/ScriptedScm.cpp
     services/ScriptedScm.h
     startup/ConsoleFixture.h
+    startup/ProgramFolderTest.cpp
     startup/StartupTest.cpp
     startup/WaysOutTest.cpp
 )
 target_include_directories(console_startup_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(console_startup_tests PRIVATE wardline_lib wardline_test_main)
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(console_startup_tests PRIVATE wardline_lib wardline_test_main Qt6::Test)
 gtest_discover_tests(console_startup_tests DISCOVERY_MODE PRE_TEST)
 
 # service control manager operations and the services pane

@@ -5,7 +5,9 @@ add_test(NAME ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestarted
 set_tests_properties(ProgramRun.WatchedServiceThatStopsIsLoggedAlarmedAndRestarted PROPERTIES TIMEOUT 180 RUN_SERIAL ON)
 add_test(NAME ProgramRun.ServicesPaneDrivenByMouseAndKeys
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_services_pane.sh $<TARGET_FILE_DIR:wardline>)
-set_tests_properties(ProgramRun.ServicesPaneDrivenByMouseAndKeys PROPERTIES TIMEOUT 240 RUN_SERIAL ON)
+set_tests_properties(ProgramRun.ServicesPaneDrivenByMouseAndKeys PROPERTIES TIMEOUT 240 RUN_SERIAL ON SKIP_RETURN_CODE 77)
 add_test(NAME ProgramRun.LockFileCanBeNeitherDeletedNorReplacedWhileTheProgramRuns
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_lock_file.sh $<TARGET_FILE_DIR:wardline>)
 set_tests_properties(ProgramRun.LockFileCanBeNeitherDeletedNorReplacedWhileTheProgramRuns PROPERTIES TIMEOUT 120)
+add_test(NAME ProgramFile.IsAGuiProgramWithItsManifest
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/windows_program_file.sh $<TARGET_FILE_DIR:wardline>)

@@ -4,7 +4,8 @@
 # manager: a second copy on the folder is refused and the first keeps running; "Show all Services" lists the
 # local computer's services; a click on a stopped test service shows its details; the row's menu starts it
 # and the state poll follows it to "Running"; the menu stops it, after the question, and the poll follows it
-# to "Stopped". The detail boxes are read through the clipboard (select all, copy).
+# to "Stopped"; the close request ends it, and Settings holds its export path with Windows' separators. The
+# detail boxes are read through the clipboard (select all, copy).
 set -euo pipefail
 bin=$1
 [ -n "${WARDLINE_WINE_DISPLAY:-}" ] || { echo "SKIP: the test run has no display"; exit 77; }
@@ -210,6 +211,13 @@ tool wait "$service" stopped || fail "the service did not stop"
 poll_shows Stopped
 [ "$(details)" = "$service|Stopped" ] || fail "details after the stop: $(details)"
 
+# The close box's request (Alt+F4) ends the program, which saves Settings: its export path is a Windows path.
 keep end
-kill "${pids[0]}"
+activate "$main"
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "${pids[0]}" 2>/dev/null || fail "the close request did not end the program"
+export_path=$(sed -n 19p Settings 2>/dev/null | tr -d '\r')
+[[ "$export_path" =~ ^[A-Za-z]:\\.+\\AutoExport\.txt$ && "$export_path" != */* ]] ||
+    fail "Settings line 19 is no Windows path: $export_path"
 echo "services pane under Wine: ok"

@@ -70,14 +70,26 @@ LinuxShell::LinuxShell(QString opener) : m_opener(std::move(opener)) {}
 int LinuxShell::ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
                               const std::string& directory, int)
 {
-    const QString action = fromAnsiArgument(verb);
+    return execute(fromAnsiArgument(verb), fromAnsiArgument(file), fromAnsiArgument(parameters),
+                   fromAnsiArgument(directory));
+}
+
+int LinuxShell::ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                              const std::u16string& directory, int)
+{
+    // Each text ends at its first NUL, as the call's text does.
+    const auto text = [](const std::u16string& s) { return QString::fromStdU16String(s.substr(0, s.find(u'\0'))); };
+    return execute(text(verb), text(file), text(parameters), text(directory));
+}
+
+int LinuxShell::execute(const QString& action, const QString& target, const QString& parameters,
+                        const QString& dir) const
+{
     if (!action.isEmpty() && action.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
         return win32::SE_ERR_NOASSOC;
-    const QString target = fromAnsiArgument(file);
     if (target.isEmpty())
         return win32::SE_ERR_FNF;
 
-    const QString dir = fromAnsiArgument(directory);
     const QString workingDir = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
     if (isAddress(target))
         return openWithOpener(target, workingDir);
@@ -100,7 +112,7 @@ int LinuxShell::ShellExecuteA(const std::string& verb, const std::string& file, 
     if (info.isFile() && info.isExecutable()) {
         QProcess process;
         process.setProgram(info.absoluteFilePath());
-        process.setArguments(QProcess::splitCommand(fromAnsiArgument(parameters)));
+        process.setArguments(QProcess::splitCommand(parameters));
         if (!workingDir.isEmpty())
             process.setWorkingDirectory(workingDir);
         if (process.startDetached())

@@ -2,6 +2,8 @@
 
 #include "platform/win32/Win32Services.h"
 
+#include "platform/AnsiCodePage.h"
+
 #include <windows.h>
 #include <ole2.h>
 #include <oleauto.h>
@@ -18,15 +20,12 @@ constexpr const char* CantCreateObjectText = "ActiveX component can't create obj
 constexpr std::int32_t NoSuchMember = 438;
 constexpr const char* NoSuchMemberText = "Object doesn't support this property or method";
 
-std::string ansi(const BSTR text)
+// Texts cross in the program's ANSI code page, without the system's best-fit look-alikes.
+std::string ansiText(const BSTR text)
 {
     if (!text)
         return {};
-    const int length = static_cast<int>(SysStringLen(text));
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
+    return ansi::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), SysStringLen(text)));
 }
 
 // A VARIANT that clears itself.
@@ -40,10 +39,9 @@ struct Variant {
     static void text(VARIANT& out, const std::string& s)
     {
         VariantInit(&out);
-        const int size = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+        const std::u16string wide = ansi::toUtf16(s);
         out.vt = VT_BSTR;
-        out.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(size));
-        MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.bstrVal, size);
+        out.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
     }
     static void boolean(VARIANT& out, bool b)
     {
@@ -106,7 +104,7 @@ public:
             if (exception.pfnDeferredFillIn)
                 exception.pfnDeferredFillIn(&exception);
             AutomationError error{exception.scode ? static_cast<std::int32_t>(exception.scode) : exception.wCode,
-                                  ansi(exception.bstrDescription)};
+                                  ansiText(exception.bstrDescription)};
             SysFreeString(exception.bstrSource);
             SysFreeString(exception.bstrDescription);
             SysFreeString(exception.bstrHelpFile);

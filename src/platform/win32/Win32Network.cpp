@@ -2,6 +2,8 @@
 
 #include "platform/win32/Win32Services.h"
 
+#include "platform/AnsiCodePage.h"
+
 #include <winsock2.h>
 #include <windows.h>
 #include <iphlpapi.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace wl::platform {
 
@@ -32,15 +35,10 @@ const wchar_t* optional(const std::u16string& text)
     return text.empty() ? nullptr : reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-std::string ansi(const wchar_t* text)
+// In the program's ANSI code page, without the system's best-fit look-alikes.
+std::string ansiText(const wchar_t* text)
 {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
+    return ansi::fromUtf16(reinterpret_cast<const char16_t*>(text));
 }
 
 bool isIpStatus(DWORD code)
@@ -139,27 +137,40 @@ std::uint32_t Win32NetConnections::WNetCancelConnection2A(const std::string& nam
     return ::WNetCancelConnection2A(name.c_str(), flags, force);
 }
 
+Win32NetworkBrowser::Win32NetworkBrowser()
+    : Win32NetworkBrowser([](void*& buffer, std::uint32_t& entriesRead, std::uint32_t& resumeHandle) {
+          BYTE* out = nullptr;
+          DWORD read = 0;
+          DWORD total = 0;
+          DWORD resume = resumeHandle;
+          const NET_API_STATUS status =
+              ::NetServerEnum(nullptr, 100, &out, MAX_PREFERRED_LENGTH, &read, &total, SV_TYPE_ALL, nullptr, &resume);
+          buffer = out;
+          entriesRead = read;
+          resumeHandle = resume;
+          return static_cast<std::uint32_t>(status);
+      })
+{
+}
+
+Win32NetworkBrowser::Win32NetworkBrowser(ServerEnumCall call) : m_call(std::move(call)) {}
+
 std::vector<std::string> Win32NetworkBrowser::Computers()
 {
     std::vector<std::string> names;
-    DWORD resume = 0;
-    NET_API_STATUS status;
-    do {
-        BYTE* buffer = nullptr;
-        DWORD read = 0;
-        DWORD total = 0;
-        status = ::NetServerEnum(nullptr, 100, &buffer, MAX_PREFERRED_LENGTH, &read, &total, SV_TYPE_ALL, nullptr,
-                                 &resume);
-        if ((status == NERR_Success || status == ERROR_MORE_DATA) && buffer) {
-            const auto* servers = reinterpret_cast<const SERVER_INFO_100*>(buffer);
-            for (DWORD i = 0; i < read; ++i) {
-                if (servers[i].sv100_name)
-                    names.push_back(ansi(servers[i].sv100_name));
-            }
+    void* buffer = nullptr;
+    std::uint32_t read = 0;
+    std::uint32_t resume = 0;
+    const std::uint32_t status = m_call(buffer, read, resume);
+    if ((status == NERR_Success || status == ERROR_MORE_DATA) && buffer) {
+        const auto* servers = static_cast<const SERVER_INFO_100*>(buffer);
+        for (std::uint32_t i = 0; i < read; ++i) {
+            if (servers[i].sv100_name)
+                names.push_back(ansiText(servers[i].sv100_name));
         }
-        if (buffer)
-            ::NetApiBufferFree(buffer);
-    } while (status == ERROR_MORE_DATA);
+    }
+    if (buffer)
+        ::NetApiBufferFree(buffer);
     return names;
 }
 

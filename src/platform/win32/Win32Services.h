@@ -61,10 +61,22 @@ public:
     std::uint32_t WNetCancelConnection2A(const std::string& name, std::uint32_t flags, bool force) override;
 };
 
-// netapi32 NetServerEnum: the computers the browser service knows; none when it fails.
+// netapi32 NetServerEnum: the computers the browser service knows; none when it fails. The call is made once,
+// its resume handle at zero (the call reserves it): ERROR_MORE_DATA yields the entries it returned.
 class Win32NetworkBrowser final : public INetworkBrowser {
 public:
+    // NetServerEnum at level 100 for every server type: the buffer it allocated (freed with NetApiBufferFree),
+    // the entries read, and the resume handle it is given.
+    using ServerEnumCall =
+        std::function<std::uint32_t(void*& buffer, std::uint32_t& entriesRead, std::uint32_t& resumeHandle)>;
+
+    Win32NetworkBrowser(); // the real call
+    explicit Win32NetworkBrowser(ServerEnumCall call);
+
     std::vector<std::string> Computers() override;
+
+private:
+    ServerEnumCall m_call;
 };
 
 // netapi32 NetMessageBufferSend. Never passes more bytes than the buffer holds.
@@ -82,11 +94,13 @@ public:
     std::unique_ptr<IMapiSession> CreateSession(AutomationError& error) override;
 };
 
-// shell32 ShellExecuteA.
+// shell32 ShellExecuteA and ShellExecuteW.
 class Win32Shell final : public IShell {
 public:
     int ShellExecuteA(const std::string& verb, const std::string& file, const std::string& parameters,
                       const std::string& directory, int showCommand) override;
+    int ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                      const std::u16string& directory, int showCommand) override;
 };
 
 // winmm PlaySoundA and kernel32 Beep. The Win32 Beep sounds for its whole duration before it returns: here

@@ -18,6 +18,17 @@ int Win32Shell::ShellExecuteA(const std::string& verb, const std::string& file, 
     return static_cast<int>(reinterpret_cast<INT_PTR>(h));
 }
 
+int Win32Shell::ShellExecuteW(const std::u16string& verb, const std::u16string& file, const std::u16string& parameters,
+                              const std::u16string& directory, int showCommand)
+{
+    const auto text = [](const std::u16string& s) {
+        return s.empty() ? nullptr : reinterpret_cast<const wchar_t*>(s.c_str());
+    };
+    const HINSTANCE h = ::ShellExecuteW(nullptr, text(verb), reinterpret_cast<const wchar_t*>(file.c_str()),
+                                        text(parameters), text(directory), showCommand);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(h));
+}
+
 CallResult Win32Sound::PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags)
 {
     if (::PlaySoundA(name ? name->c_str() : nullptr, nullptr, flags))

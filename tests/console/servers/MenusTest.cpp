@@ -8,6 +8,7 @@
 #include "platform/Win32Types.h"
 #include "report/Form9.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
@@ -320,7 +321,8 @@ TEST_P(OpenDocumentTest, OpensThroughTheShell)
     ASSERT_EQ(tp().shell().calls().size(), 1u);
     const auto& call = tp().shell().calls()[0];
     EXPECT_EQ(call.verb, "Open");
-    EXPECT_EQ(QString::fromStdString(call.file), folder() + (c.help ? "/wdlhelp.chm" : "/Jobs.log"));
+    EXPECT_EQ(QString::fromStdString(call.file),
+              QDir::toNativeSeparators(folder() + (c.help ? "/wdlhelp.chm" : "/Jobs.log")));
     EXPECT_EQ(call.parameters, "");
     EXPECT_EQ(call.directory, "");
     EXPECT_EQ(call.showCommand, 1);
@@ -397,7 +399,7 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndOpensItsLinks)
     for (const auto& call : tp().shell().calls()) {
         EXPECT_EQ(call.verb, "Open");
         EXPECT_EQ(call.parameters, "");
-        EXPECT_EQ(QString::fromStdString(call.directory), folder());
+        EXPECT_EQ(QString::fromStdString(call.directory), QDir::toNativeSeparators(folder()));
         EXPECT_EQ(call.showCommand, 1);
     }
     EXPECT_TRUE(DefaultInstance<Form2>::isLoaded()) << "the links' owner window is loaded for them";
@@ -525,8 +527,9 @@ TEST_P(MenuEntryTest, RunsItsHandler)
     case Effect::OpensLog:
     case Effect::OpensHelp:
         ASSERT_EQ(tp().shell().calls().size(), 1u);
-        EXPECT_TRUE(QString::fromStdString(tp().shell().calls()[0].file)
-                        .endsWith(c.effect == Effect::OpensLog ? "/Jobs.log" : "/wdlhelp.chm"));
+        EXPECT_TRUE(
+            QString::fromStdString(tp().shell().calls()[0].file)
+                .endsWith(QDir::toNativeSeparators(c.effect == Effect::OpensLog ? "/Jobs.log" : "/wdlhelp.chm")));
         break;
     case Effect::ShowsMailOptions:
         ASSERT_TRUE(DefaultInstance<Dialog>::isLoaded());

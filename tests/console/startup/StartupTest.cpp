@@ -41,7 +41,7 @@ TEST_F(StartupTest, NoDataFilesAtAll)
     EXPECT_EQ(globals().console.currentserver, QString("WARDSTATION"));
     EXPECT_EQ(globals().console.localcomputer, QString("WARDSTATION"));
     EXPECT_EQ(f.Text7->Text(), folder());
-    EXPECT_EQ(globals().settings.autoexportpath, folder() + "/AutoExport.txt");
+    EXPECT_EQ(globals().settings.autoexportpath, QDir::toNativeSeparators(folder() + "/AutoExport.txt"));
     EXPECT_EQ(f.windowTitle(), QString(" Wardline  Version 3.0     "));
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(DefaultInstance<Form4>::isLoaded());

@@ -161,6 +161,25 @@ TEST_F(LinuxShellTest, AnsiPathsReachTheFileSystemInItsOwnEncoding)
     EXPECT_EQ(open(shell, folder + QString::fromUtf8("/Сервер.sh")), win32::SE_ERR_FNF);
 }
 
+// The wide call takes paths ANSI cannot hold as they are, each text ending at its first NUL.
+TEST_F(LinuxShellTest, WidePathsReachTheFileSystemWhateverTheirLetters)
+{
+    const QString folder = m_root + QString::fromUtf8("/Łódź Сервер");
+    const QString program = folder + QString::fromUtf8("/запуск.sh");
+    writeFile(program, RecorderScript, true);
+    ASSERT_NE(ansi(program).find('?'), std::string::npos);
+
+    LinuxShell shell(m_opener);
+    const auto wide = [](const QString& text) { return text.toStdU16String(); };
+    EXPECT_EQ(shell.ShellExecuteW(u"Open", wide(program) + u'\0' + u"ignored", wide(QString::fromUtf8("раз два")),
+                                  wide(folder), win32::SW_SHOWNORMAL),
+              42);
+    EXPECT_EQ(waitForRecord(m_record), ("2\n[раз]\n[два]\n" + folder + "\n").toStdString());
+    EXPECT_EQ(shell.ShellExecuteW(u"Open", wide(folder + "/missing.txt"), u"", u"", win32::SW_SHOWNORMAL),
+              win32::SE_ERR_FNF);
+    EXPECT_EQ(shell.ShellExecuteW(u"print", wide(program), u"", u"", win32::SW_SHOWNORMAL), win32::SE_ERR_NOASSOC);
+}
+
 TEST_F(LinuxShellTest, ExecutableThatCannotStartReportsWhy)
 {
     const QString program = m_root + "/bad interpreter.sh";

@@ -102,12 +102,12 @@ const std::map<std::string, std::string>& skips(bool wine)
     };
     static const std::map<std::string, std::string> underWine = [&] {
         std::map<std::string, std::string> m = local;
-        for (const char* name : {"UnreachableServer", "UnknownServer", "ServerWithoutSession"})
-            m[std::string("Machines/OpenManagerTest.AnswersByTheComputersState/") + name] = wineAnyName;
+        // The world has no second computer, so the unreachable one and the one that asks for a session stay
+        // skipped for that; only the unknown name meets Wine's own gap.
+        m["Machines/OpenManagerTest.AnswersByTheComputersState/UnknownServer"] = wineAnyName;
         for (const char* name : {"Server", "ShareNameInUpperCase", "Unreachable", "Unknown", "NoSuchShare"})
             m[std::string("Remotes/SessionTest.AddConnectionResult/") + name] = wineSessions;
         m["ConformanceTest.CancelOnlyDropsAnOpenSession"] = wineSessions;
-        m["ConformanceTest.SessionOpensARefusingManager"] = wineSessions;
         m["ConformanceTest.StopWithRunningDependentsStopsNothing"] = "Wine stops a service with running dependents";
         m["ConformanceTest.DependentsProbeThenFetch"] = "Wine's EnumDependentServicesA is a stub that lists none";
         m["ConformanceTest.ListingBufferTooSmallAsksForMore"] =

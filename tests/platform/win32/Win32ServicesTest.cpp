@@ -1,13 +1,20 @@
 // What the Win32 implementation itself promises beyond the conformance suite.
 
 #include "platform/win32/Win32Services.h"
+#include "platform/AnsiCodePage.h"
+
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <lm.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cwchar>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,6 +37,65 @@ TEST(Win32MapiTest, MissingSessionObjectIsError429)
     EXPECT_EQ(mapi.CreateSession(error), nullptr);
     EXPECT_EQ(error.number, platform::VB_E_CANT_CREATE_OBJECT);
     EXPECT_EQ(error.description, "ActiveX component can't create object");
+}
+
+// A browse list that always says there is more: the browser takes the first answer and ends, having asked with
+// the resume handle at zero. The fake stops saying so after a few calls, so that a browser that asked again
+// ends too, with names twice.
+TEST(Win32NetworkBrowserTest, MoreDataEndsTheBrowseWithWhatCame)
+{
+    std::vector<std::uint32_t> resumeHandles;
+    platform::Win32NetworkBrowser browser([&](void*& buffer, std::uint32_t& entriesRead, std::uint32_t& resumeHandle) {
+        resumeHandles.push_back(resumeHandle);
+        static const wchar_t* const names[] = {L"SRV-A", L"SRV-B"};
+        const DWORD textBytes = 16 * sizeof(wchar_t);
+        void* block = nullptr;
+        if (NetApiBufferAllocate(2 * (sizeof(SERVER_INFO_100) + textBytes), &block) != NERR_Success)
+            return static_cast<std::uint32_t>(ERROR_NOT_ENOUGH_MEMORY);
+        auto* servers = static_cast<SERVER_INFO_100*>(block);
+        auto* texts = reinterpret_cast<wchar_t*>(servers + 2);
+        for (int i = 0; i < 2; ++i) {
+            servers[i].sv100_platform_id = PLATFORM_ID_NT;
+            servers[i].sv100_name = texts + 16 * i;
+            std::wcscpy(servers[i].sv100_name, names[i]);
+        }
+        buffer = block;
+        entriesRead = 2;
+        resumeHandle = 7;
+        return static_cast<std::uint32_t>(resumeHandles.size() < 5 ? ERROR_MORE_DATA : NERR_Success);
+    });
+    EXPECT_EQ(browser.Computers(), (std::vector<std::string>{"SRV-A", "SRV-B"}));
+    EXPECT_EQ(resumeHandles, std::vector<std::uint32_t>{0u});
+}
+
+// A program in a folder whose name the ANSI code page cannot hold ("\u0141\u00f3d\u017a" in Windows-1252) is
+// found by the wide call, while its ANSI form names no folder.
+TEST(Win32ShellTest, WideCallReachesAFolderAnsiCannotHold)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring tool(self);
+    tool.resize(tool.find_last_of(L"\\/") + 1);
+    tool += L"wardline_test_services.exe";
+    const std::wstring program = folder + L"\\tool.exe";
+    ASSERT_TRUE(CopyFileW(tool.c_str(), program.c_str(), TRUE)) << "error " << GetLastError();
+    const std::u16string wide(reinterpret_cast<const char16_t*>(program.c_str()));
+
+    platform::Win32Shell shell;
+    EXPECT_GT(shell.ShellExecuteW(u"Open", wide, u"name", u"", SW_HIDE), 32);
+    // The same path through ANSI has "?" in the folder's name.
+    const std::string ansi = platform::ansi::fromUtf16(wide);
+    ASSERT_NE(ansi.find('?'), std::string::npos);
+    EXPECT_LE(shell.ShellExecuteA("Open", ansi, "name", "", SW_HIDE), 32);
+
+    // The started program ends at once; its file can go when it has.
+    for (int i = 0; i < 100 && !DeleteFileW(program.c_str()); ++i)
+        Sleep(100);
+    EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
 }
 
 TEST(Win32SystemTest, ComputerNameAndVersionRecord)
