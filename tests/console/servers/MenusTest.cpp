@@ -194,10 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Form1& f) {
                                      QTest::mouseClick(f.Command11, Qt::LeftButton, {}, f.Command11->rect().center());
                                  }},
-                      NoTrayCase{"ButtonAccessKey",
+                      NoTrayCase{"ButtonSpaceKey",
                                  [](Form1& f) {
-                                     f.activateWindow();
-                                     QTest::keyClick(&f, Qt::Key_T, Qt::AltModifier);
+                                     f.Command11->setFocus();
+                                     QTest::keyClick(f.Command11, Qt::Key_Space);
                                  }},
                       NoTrayCase{"WindowMenu", [](Form1& f) { f.mnuHide->trigger(); }}),
     [](const auto& info) { return std::string(info.param.name); });
