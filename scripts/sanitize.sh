@@ -25,9 +25,10 @@ fi
 cmake --build build-sanitize -j"$jobs" >build-sanitize/build.log 2>&1 ||
     { grep -E "error|Error" -A3 build-sanitize/build.log | head -80; exit 1; }
 
-supp="$root/scripts/sanitize.supp"
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp"
+# Only the program's own code is instrumented: a report inside a system library can come from ASan's
+# interceptors or from LeakSanitizer, and only those may be suppressed (each with its reason, in the files).
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:suppressions=$root/scripts/sanitize.supp"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-leaks.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 runtime=$(mktemp -d)
