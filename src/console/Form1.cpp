@@ -62,8 +62,7 @@ Form1::Form1()
 
 Form1::~Form1()
 {
-    if (platform::platformInstalled() && platform::platform().ui.tray)
-    {
+    if (platform::platformInstalled() && platform::platform().ui.tray) {
         platform::platform().ui.tray->setCallback({});
         platform::platform().ui.tray->setHostCallback({});
     }
