@@ -31,6 +31,7 @@ constexpr char SpecifyProfile[] = "Please Specify a Email Profile !            "
 constexpr char SpecifySmtp[] = "Please Specify an SMTP Server and Port and sender SMTP address ! ";
 constexpr char SpecifyPort[] = "Please Specify a Port Nr from 1 to 65535 ! ";
 constexpr char NoLineBreaks[] = "Line breaks are not allowed in the Email Options ! ";
+constexpr char NoSeparators[] = "The characters < > and , are not allowed in the sender email address ! ";
 constexpr char DefaultPort[] = "25";
 
 platform::Platform& pf()
@@ -387,6 +388,10 @@ void Dialog::okSteps()
         }
         if (!fieldsValid({Text2->Text(), Text3->Text(), Text4->Text()}))
             return;
+        if (SmtpMessage::hasAddressSeparator(Text4->Text())) {
+            message(NoSeparators, platform::mb::Exclamation);
+            return;
+        }
         if (!SmtpServerFile::port(Text3->Text())) {
             message(SpecifyPort, platform::mb::Exclamation);
             return;

@@ -26,6 +26,7 @@ constexpr char NoAddress[] = "No email address specified !";
 constexpr char SentOk[] = "Email successfully sent";
 constexpr char SendError[] = "Error on sending Email";
 constexpr char NoLineBreaks[] = "Line breaks are not allowed in sender, recipient, SMTP server, port and subject !";
+constexpr char NoSeparators[] = "The characters < > and , are not allowed in sender and recipient !";
 
 // Ticks after which a reply wait gives up.
 constexpr int LastWaitTick = 15;
@@ -338,19 +339,22 @@ bool Form7::sendemail(QString& emailaddress)
     if (SmtpMessage::hasLineBreak(mail.smtpsender) || SmtpMessage::hasLineBreak(emailaddress) ||
         SmtpMessage::hasLineBreak(mail.smtpserver))
         return fail(QStringLiteral("Line break in the server, sender or recipient address, Email not sent"));
+    // One address stands in each: "<", ">" or "," would add another to the envelope or the header.
+    if (SmtpMessage::hasAddressSeparator(mail.smtpsender) || SmtpMessage::hasAddressSeparator(emailaddress))
+        return fail(QStringLiteral("< > or , in the sender or recipient address, Email not sent"));
     if (mail.smtpport == 0)
         return fail(QStringLiteral("No valid SMTP port (a whole number from 1 to 65535)"));
 
     mail.smtpbusy = true;
     Form4::get().setMousePointer(pointer::Hourglass);
-    const std::int64_t now = DateText::now();
+    const SmtpMessage::Moment now = SmtpMessage::now();
     auto x = std::make_shared<Exchange>();
     x->alert = true;
     x->sentLine = QString::fromLatin1(SmtpMessage::SentTo) + emailaddress;
     x->steps = steps(mail.smtpsender, emailaddress,
                      SmtpMessage::message({QString::fromLatin1(SmtpMessage::AlertMailer), mail.smtpsender,
                                            QString::fromLatin1(SmtpMessage::AlertMailer), QString(), emailaddress,
-                                           SmtpMessage::alertSubject(), SmtpMessage::alertBody(now, 5)},
+                                           SmtpMessage::alertSubject(), SmtpMessage::alertBody(now.localMs, 5)},
                                           now));
     bool result = false;
     const QString error = connectTo(mail.smtpserver, mail.smtpport);
@@ -376,6 +380,10 @@ bool Form7::SendTestMail(const QString& server, const QString& port, const QStri
         if (SmtpMessage::hasLineBreak(*value))
             return false;
     }
+    for (const QString* value : {&sendername, &senderaddress, &recipientname, &recipientaddress}) {
+        if (SmtpMessage::hasAddressSeparator(*value))
+            return false;
+    }
     ++m_sendsOnStack;
     mail.smtpbusy = true;
     setMousePointer(pointer::Hourglass);
@@ -383,7 +391,7 @@ bool Form7::SendTestMail(const QString& server, const QString& port, const QStri
     x->steps = steps(senderaddress, recipientaddress,
                      SmtpMessage::message({sendername, senderaddress, QString::fromLatin1(SmtpMessage::TestMailer),
                                            recipientname, recipientaddress, subject, body},
-                                          DateText::now()));
+                                          SmtpMessage::now()));
     ShowStatus("Connecting...");
     bool result = false;
     const std::optional<std::uint16_t> remotePort = SmtpServerFile::port(port);
@@ -448,6 +456,12 @@ void Form7::Command1_Click()
     for (const TextBox* box : {Text1, Text2, Text3, Text4, Text5, Text8, Text6}) {
         if (SmtpMessage::hasLineBreak(box->Text())) {
             msg.MsgBox(QString::fromLatin1(NoLineBreaks), platform::mb::Information, title);
+            return;
+        }
+    }
+    for (const TextBox* box : {Text1, Text2, Text3, Text4}) {
+        if (SmtpMessage::hasAddressSeparator(box->Text())) {
+            msg.MsgBox(QString::fromLatin1(NoSeparators), platform::mb::Information, title);
             return;
         }
     }

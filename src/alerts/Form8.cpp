@@ -1,6 +1,7 @@
 #include "alerts/Form8.h"
 
 #include "alerts/MapiMail.h"
+#include "alerts/SmtpMessage.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/DateText.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr char Title[] = "Wardline";
 constexpr char NoProfile[] = "No Outlook Profile specified !";
 constexpr char NoAddress[] = "No email address specified !";
+constexpr char NoSeparators[] = "The characters < > and , are not allowed in the recipient !";
 
 platform::Platform& pf()
 {
@@ -132,6 +134,11 @@ void Form8::Command1_Click()
     }
     if (Text3->Text().isEmpty()) {
         pf().ui.msg->MsgBox(QString::fromLatin1(NoAddress), platform::mb::Information, QString::fromLatin1(Title));
+        return;
+    }
+    // The mail goes to this one recipient.
+    if (SmtpMessage::hasAddressSeparator(Text3->Text())) {
+        pf().ui.msg->MsgBox(QString::fromLatin1(NoSeparators), platform::mb::Information, QString::fromLatin1(Title));
         return;
     }
     testoutlookmail();

@@ -3,6 +3,7 @@
 #include "common/Ansi.h"
 #include "common/DateText.h"
 #include "common/Globals.h"
+#include "platform/Platform.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -21,11 +22,10 @@ QDateTime localDateTime(std::int64_t localMs)
     return QDateTime::fromMSecsSinceEpoch(localMs, Qt::UTC);
 }
 
-// "+hhmm" or "-hhmm": the zone's offset at that local time.
-QString zoneText(const QDateTime& fields, const QTimeZone& zone)
+// "+hhmm" or "-hhmm".
+QString zoneText(std::int32_t offsetSeconds)
 {
-    const QDateTime local(fields.date(), fields.time(), zone);
-    int offset = local.isValid() ? local.offsetFromUtc() / 60 : 0;
+    int offset = offsetSeconds / 60;
     const QChar sign = offset < 0 ? u'-' : u'+';
     offset = offset < 0 ? -offset : offset;
     return sign + QStringLiteral("%1%2").arg(offset / 60, 2, 10, QChar(u'0')).arg(offset % 60, 2, 10, QChar(u'0'));
@@ -45,6 +45,11 @@ QString headerValue(QString value)
 bool SmtpMessage::hasLineBreak(const QString& text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
+}
+
+bool SmtpMessage::hasAddressSeparator(const QString& text)
+{
+    return text.contains(u'<') || text.contains(u'>') || text.contains(u',');
 }
 
 QByteArray SmtpMessage::heloName(const QString& computerName)
@@ -80,26 +85,42 @@ QString SmtpMessage::alertBody(std::int64_t localMs, int resultCount)
     return body;
 }
 
-QString SmtpMessage::dateLine(std::int64_t localMs)
+SmtpMessage::Moment SmtpMessage::now()
 {
-    return dateLine(localMs, QTimeZone::systemTimeZone());
+    platform::IClock& clock = *platform::platform().sys.clock;
+    // The offset read before and after the time: the same twice, so the time lies in that offset's span.
+    Moment at;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        at.utcOffsetSeconds = clock.utcOffsetSeconds();
+        at.localMs = clock.localNowMs();
+        if (clock.utcOffsetSeconds() == at.utcOffsetSeconds)
+            break;
+    }
+    return at;
 }
 
 QString SmtpMessage::dateLine(std::int64_t localMs, const QTimeZone& zone)
 {
     const QDateTime t = localDateTime(localMs);
+    const QDateTime local(t.date(), t.time(), zone);
+    return dateLine({localMs, local.isValid() ? local.offsetFromUtc() : 0});
+}
+
+QString SmtpMessage::dateLine(const Moment& at)
+{
+    const QDateTime t = localDateTime(at.localMs);
     const QDate d = t.date();
     return QStringLiteral("Date: ") + QString::fromLatin1(WeekDays[d.dayOfWeek() - 1]) + QStringLiteral(", ") +
            QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0')) + u' ' + QString::fromLatin1(Months[d.month() - 1]) +
            u' ' + QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0')) + u' ' + t.time().toString("HH:mm:ss") + u' ' +
-           zoneText(t, zone);
+           zoneText(at.utcOffsetSeconds);
 }
 
-QByteArray SmtpMessage::message(const Parts& p, std::int64_t localMs)
+QByteArray SmtpMessage::message(const Parts& p, const Moment& at)
 {
     QStringList lines;
     lines << headerValue(QStringLiteral("From: ") + p.senderName + QStringLiteral(" <") + p.senderAddress + u'>');
-    lines << dateLine(localMs);
+    lines << dateLine(at);
     lines << headerValue(QStringLiteral("X-Mailer: ") + p.mailer);
     lines << headerValue(QStringLiteral("To: ") + p.recipientName + QStringLiteral(" <") + p.recipientAddress + u'>');
     lines << headerValue(QStringLiteral("Subject: ") + p.subject);

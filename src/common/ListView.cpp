@@ -68,6 +68,12 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { dropIndex(); });
 }
 
+ListView::~ListView()
+{
+    // The tree view clears its rows after this object is gone: its model must not call back into it then.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void ListView::showPendingRows()
 {
     m_batch.stop();

@@ -26,6 +26,7 @@ class ListView final : public QTreeWidget {
 
 public:
     explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
 
     void setImageList(const ImageList* images) { m_images = images; }
     // Adds a column header of the given width in twips.

@@ -57,12 +57,15 @@ Form1::Form1()
 
     // The tray icon's mouse notifications reach the tray callback.
     platform::platform().ui.tray->setCallback([this](int code) { trayCallback(code); });
+    platform::platform().ui.tray->setHostCallback([this](bool available) { trayHostChanged(available); });
 }
 
 Form1::~Form1()
 {
-    if (platform::platformInstalled() && platform::platform().ui.tray)
+    if (platform::platformInstalled() && platform::platform().ui.tray) {
         platform::platform().ui.tray->setCallback({});
+        platform::platform().ui.tray->setHostCallback({});
+    }
 }
 
 void Form1::buildWindow()

@@ -225,6 +225,13 @@ public:
     // Shows the main window in front, out of the tray or out of its minimised state (a maximised window
     // comes back maximised).
     void bringBack();
+    // "Show in &Tray only": hides the main window to the tray. On a desktop without a tray host nothing would
+    // bring a hidden window back, so the window is minimised instead and keeps its task-bar entry.
+    void hideToTray();
+    // A tray host came or went. With one the window has no task-bar entry and the tray icon is added again;
+    // without one it has a task-bar entry, and a window hidden to the tray comes back minimised.
+    void trayHostChanged(bool available);
+    bool hiddentotray = false;
     void mnuPopUp_Click();
     void Timer8_Timer();
     void Command11_Click();
@@ -300,6 +307,7 @@ protected:
 
 private:
     void buildWindow();
+    void addtrayicon();
     void buildMenus();
     void connectHandlers();
 };

@@ -75,9 +75,46 @@ void Form1::trayCallback(int code)
 
 void Form1::bringBack()
 {
+    hiddentotray = false;
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     Show();
+}
+
+void Form1::hideToTray()
+{
+    if (platform::platform().ui.tray->hostAvailable()) {
+        hiddentotray = true;
+        Hide();
+    } else {
+        setWindowState(windowState() | Qt::WindowMinimized);
+    }
+}
+
+void Form1::trayHostChanged(bool available)
+{
+    if (programended)
+        return;
+    const bool shown = isVisible();
+    const Qt::WindowStates state = windowState();
+    // Without a tray host the window needs its task-bar entry: a new flag hides the window, so it is shown
+    // again as it was.
+    if (windowFlags().testFlag(Qt::Tool) != available) {
+        setWindowFlag(Qt::Tool, available);
+        if (shown) {
+            setWindowState(state);
+            show();
+        }
+    }
+    if (available) {
+        // Not before start-up has shown the window: its first activation adds the icon.
+        if (shown || hiddentotray)
+            addtrayicon();
+    } else if (!shown && hiddentotray) {
+        hiddentotray = false;
+        setWindowState(state | Qt::WindowMinimized);
+        show();
+    }
 }
 
 void Form1::mnuPopUp_Click()
@@ -114,7 +151,7 @@ void Form1::Timer8_Timer()
 
 void Form1::Command11_Click()
 {
-    Hide();
+    hideToTray();
 }
 
 void Form1::Command8_Click()
@@ -149,7 +186,7 @@ void Form1::mnureport_Click()
 
 void Form1::mnuHide_Click()
 {
-    Hide();
+    hideToTray();
 }
 
 void Form1::mnushowlogfile_Click()

@@ -402,8 +402,9 @@ void Form1::Form_Load()
         }
     }
 
-    // The program is reached through its window and its tray icon only: no task-bar button.
-    setWindowFlag(Qt::Tool, true);
+    // The program is reached through its window and its tray icon only: no task-bar button, unless the
+    // desktop has no tray host.
+    setWindowFlag(Qt::Tool, pf().ui.tray->hostAvailable());
     Show();
 
     for (void (*step)(Form1&) : {fillChooser, createComputerlist, fillServersPane, chooseFirstServer}) {
@@ -443,7 +444,11 @@ void Form1::Form_Activate()
 
     Label10->hide();
     globals().console.datapath = Text7->Text();
+    addtrayicon();
+}
 
+void Form1::addtrayicon()
+{
     trayicondata.cbSize = 88;
     trayicondata.uID = 1;
     trayicondata.uFlags = 7;

@@ -9,7 +9,7 @@ bool ServiceHandOff::run(const QString& computer, const QString& service)
 {
     Form1& main = Form1::get();
     main.Text1->setText(computer);
-    main.Show();
+    main.bringBack();
 
     main.ListView2->setFocus();
     const int server = main.ListView2->findItem(computer);

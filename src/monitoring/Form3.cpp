@@ -3,6 +3,7 @@
 #include "alerts/Dialog.h"
 #include "alerts/Form4.h"
 #include "alerts/Module3.h"
+#include "alerts/SmtpMessage.h"
 #include "common/ActionText.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr char kCaption[] = "Setup Alert";
 constexpr char kNoEmail[] = "No Valid Email Address !";
+constexpr char kOneEmailAddress[] = "An email address can not hold the characters < > and , !";
 constexpr char kNoRecipient[] = "No Valid Net Message Recipient !";
 constexpr char kNoProgram[] = "  No Valid Program !";
 constexpr char kNoActionListed[] = "No Action listed!        ";
@@ -275,6 +277,11 @@ void Form3::Command4_Click()
     }
     if (holdsControlCharacter(argument)) {
         message(setuptext::NoControlInAction, platform::mb::Information);
+        return;
+    }
+    // The mail goes to this one address: "<", ">" or "," would add another.
+    if (*chosen == ActionKind::SendEmail && SmtpMessage::hasAddressSeparator(argument)) {
+        message(kOneEmailAddress, platform::mb::Information);
         return;
     }
     if (*chosen == ActionKind::SendEmail && !TextFiles::exists(dataFile(datafile::MailProfile)) &&

@@ -39,3 +39,10 @@ endforeach()
 add_test(NAME ProgramRun.SecondCopyIsRefusedWhenTheLockFileIsDeletedOrReplaced
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/lock_file_gone.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.SecondCopyIsRefusedWhenTheLockFileIsDeletedOrReplaced PROPERTIES TIMEOUT 90)
+
+# Where "Show in &Tray only" leaves the main window on a desktop without a tray host, and when it goes.
+foreach(case none gone)
+    add_test(NAME ProgramRun.ShowInTrayOnly.TrayHost.${case}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/tray_host.sh $<TARGET_FILE:wardline> ${case})
+    set_tests_properties(ProgramRun.ShowInTrayOnly.TrayHost.${case} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endforeach()

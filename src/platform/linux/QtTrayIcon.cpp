@@ -1,11 +1,20 @@
 #include "platform/linux/QtTrayIcon.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace wl::platform {
 
-QtTrayIcon::QtTrayIcon() : m_icon(std::make_unique<QSystemTrayIcon>())
+namespace {
+constexpr int kHostWatchMs = 1000;
+}
+
+QtTrayIcon::QtTrayIcon()
+    : m_icon(std::make_unique<QSystemTrayIcon>()), m_hostWatch(std::make_unique<QTimer>()),
+      m_hostAvailable(QSystemTrayIcon::isSystemTrayAvailable())
 {
+    m_hostWatch->setInterval(kHostWatchMs);
+    QObject::connect(m_hostWatch.get(), &QTimer::timeout, m_hostWatch.get(), [this] { watchHost(); });
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (!m_callback)
@@ -62,6 +71,34 @@ bool QtTrayIcon::Shell_NotifyIconA(int message, const TrayIconData& data)
 void QtTrayIcon::setCallback(std::function<void(int code)> callback)
 {
     m_callback = std::move(callback);
+}
+
+bool QtTrayIcon::hostAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTrayIcon::setHostCallback(std::function<void(bool available)> callback)
+{
+    m_hostCallback = std::move(callback);
+    m_hostAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_hostCallback)
+        m_hostWatch->start();
+    else
+        m_hostWatch->stop();
+}
+
+void QtTrayIcon::watchHost()
+{
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (available == m_hostAvailable)
+        return;
+    m_hostAvailable = available;
+    if (m_hostCallback) {
+        // The callback may replace itself.
+        const auto callback = m_hostCallback;
+        callback(available);
+    }
 }
 
 } // namespace wl::platform

@@ -1,7 +1,8 @@
 #pragma once
 
 // The notification-area icon (Shell_NotifyIconA). Its mouse notifications reach the program as the
-// Windows mouse message codes the tray callback decodes.
+// Windows mouse message codes the tray callback decodes. A desktop may have no notification area (no tray
+// host), and one may come or go while the program runs.
 
 #include <QIcon>
 #include <QString>
@@ -33,6 +34,10 @@ public:
     virtual bool visible() const = 0;
     // Receives 515 (double click) and 517 (context request).
     virtual void setCallback(std::function<void(int code)> callback) = 0;
+    // Whether the desktop has a notification area now.
+    virtual bool hostAvailable() const = 0;
+    // Receives the new answer of hostAvailable() each time a tray host comes or goes.
+    virtual void setHostCallback(std::function<void(bool available)> callback) = 0;
 };
 
 } // namespace wl::platform

@@ -147,11 +147,12 @@ public:
     bool GetVersionExA(std::uint32_t recordSize, OsVersionInfo& info) override;
 };
 
-// GetTickCount64, GetLocalTime and Sleep.
+// GetTickCount64, GetLocalTime, GetTimeZoneInformation and Sleep.
 class Win32Clock final : public IClock {
 public:
     std::int64_t monotonicMs() override;
     std::int64_t localNowMs() override;
+    std::int32_t utcOffsetSeconds() override;
     void Sleep(std::uint32_t milliseconds) override;
 };
 

@@ -148,6 +148,21 @@ std::int64_t Win32Clock::localNowMs()
     return ticks / TicksPerMs - From1601To1970Ms;
 }
 
+std::int32_t Win32Clock::utcOffsetSeconds()
+{
+    // The bias of the zone GetLocalTime follows, with the summer or winter part in force now.
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD which = ::GetTimeZoneInformation(&zone);
+    if (which == TIME_ZONE_ID_INVALID)
+        return 0;
+    LONG bias = zone.Bias;
+    if (which == TIME_ZONE_ID_DAYLIGHT)
+        bias += zone.DaylightBias;
+    else if (which == TIME_ZONE_ID_STANDARD)
+        bias += zone.StandardBias;
+    return static_cast<std::int32_t>(-bias * 60);
+}
+
 void Win32Clock::Sleep(std::uint32_t milliseconds)
 {
     ::Sleep(milliseconds);

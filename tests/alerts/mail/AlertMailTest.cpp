@@ -48,7 +48,7 @@ TEST_F(AlertMailTest, ASuccessfulMailRunsTheWholeExchangeAndLogsOneLine)
     EXPECT_EQ(recipient, "admin@example.org") << "trimmed in the caller's text";
     EXPECT_EQ(server.commands(), (QByteArrayList{"HELO WARDSTATION\r\n", "mail from: ops@wardline.test\r\n",
                                                  "rcpt to: admin@example.org\r\n", "DATA\r\n", "quit\r\n"}));
-    const QByteArray expected = "From: Wardline <ops@wardline.test>\r\n" + SmtpMessage::dateLine(sentAt).toLatin1() +
+    const QByteArray expected = "From: Wardline <ops@wardline.test>\r\n" + SmtpMessage::dateLine({sentAt, tp().clock().utcOffsetSeconds()}).toLatin1() +
                                 "\r\n"
                                 "X-Mailer: Wardline\r\n"
                                 "To:  <admin@example.org>\r\n"
@@ -232,6 +232,44 @@ TEST_F(AlertMailTest, AMailThatCannotBeSetUpIsLoggedWithItsReason)
                             "address, Email not sent");
     EXPECT_FALSE(globals().mail.smtpbusy);
     EXPECT_FALSE(Form7::get().Visible());
+}
+
+// In the hour that repeats when summer time ends (New York, 2026-11-01), 01:30 comes twice: first in summer
+// time, then an hour later in winter time. Each mail carries the offset of its own moment.
+TEST_F(AlertMailTest, InTheRepeatedHourTheDateLineHasTheOffsetOfTheMomentSent)
+{
+    const std::int64_t halfPastOne = platform::FakeClock::localMs(2026, 11, 1, 1, 30, 0);
+    QStringList dateLines;
+    for (const std::int32_t offset : {-4 * 3600, -5 * 3600}) {
+        tp().clock().setLocalTime(halfPastOne);
+        tp().clock().setUtcOffset(offset);
+        QString recipient = "admin@example.org";
+        ASSERT_TRUE(send(recipient));
+    }
+    for (const QByteArray& line : server.rawMessage().split('\n')) {
+        if (line.startsWith("Date: "))
+            dateLines << QString::fromLatin1(line.trimmed());
+    }
+    EXPECT_EQ(dateLines, (QStringList{"Date: Sun, 01 Nov 2026 01:30:00 -0400", "Date: Sun, 01 Nov 2026 01:30:00 -0500"}));
+}
+
+// Where one address stands, "<", ">" and "," would begin another: an address from the files holding one is
+// not sent to, whatever transport typed it.
+TEST_F(AlertMailTest, AnAddressHoldingASeparatorIsNotSent)
+{
+    QString recipient = "a@x>, <evil@y";
+    EXPECT_FALSE(send(recipient));
+    globals().mail.smtpsender = "ops@wardline.test>, <evil@y";
+    QString plain = "admin@example.org";
+    EXPECT_FALSE(send(plain));
+    globals().mail.smtpsender = "Ops, <ops@wardline.test";
+    EXPECT_FALSE(send(plain));
+
+    EXPECT_EQ(server.connections(), 0);
+    const QString refused = "Error on sending email via smtp Server : < > or , in the sender or recipient address, "
+                            "Email not sent";
+    EXPECT_EQ(newLogLines(), (QStringList{refused, refused, refused}));
+    EXPECT_FALSE(globals().mail.smtpbusy);
 }
 
 TEST_F(AlertMailTest, APortAboveTheSignedRangeIsUsed)

@@ -90,6 +90,62 @@ TEST_F(MailInputTest, APastedLineBreakInTheOptionsIsNeverSaved)
     EXPECT_TRUE(d.Visible());
 }
 
+// Where one address stands, "<", ">" and "," would begin another: typed into the sender, they are refused.
+TEST_F(MailInputTest, ASecondAddressTypedAsTheSenderIsNeverSaved)
+{
+    writeFile("SMTPServer", "mail.example.org\r\n25\r\nops@example.org\r\n");
+    Dialog& d = Dialog::get();
+    d.Show();
+    for (const char* sender : {"a@x>, <evil@y", "ops@example.org,evil@y", "Ops <ops@example.org>"}) {
+        type(d.Text4, sender);
+        tp().msg().expect("The characters < > and , are not allowed in the sender email address ! ", mb::OK);
+        click(d.OKButton);
+        EXPECT_EQ(readFile("SMTPServer"), "mail.example.org\r\n25\r\nops@example.org\r\n") << sender;
+        EXPECT_TRUE(d.Visible());
+    }
+    EXPECT_EQ(tp().msg().boxes().size(), 3u);
+    EXPECT_EQ(tp().msg().boxes().back().style, mb::Exclamation);
+    // The test button saves first: refused the same way, and no test window opens.
+    tp().msg().expect("The characters < > and , are not allowed in the sender email address ! ", mb::OK);
+    click(d.Command1);
+    EXPECT_EQ(readFile("SMTPServer"), "mail.example.org\r\n25\r\nops@example.org\r\n");
+}
+
+TEST_F(MailInputTest, TheTestMailRefusesASecondAddressButNotInTheSubject)
+{
+    ScriptedSmtpServer server;
+    useSmtp(server.port());
+    Form7& f = Form7::get();
+    f.Show();
+    const char* refused = "The characters < > and , are not allowed in sender and recipient !";
+    struct Field {
+        QLineEdit* box;
+        const char* text;
+    };
+    for (const Field& field : {Field{f.Text4, "a@x>, <evil@y"}, Field{f.Text2, "ops@x>, <evil@y"},
+                               Field{f.Text1, "Ops, <evil@y>"}, Field{f.Text3, "Admin <evil@y>, x"}}) {
+        type(f.Text1, "Wardline");
+        type(f.Text2, "ops@wardline.test");
+        type(f.Text3, "");
+        type(f.Text4, "admin@example.org");
+        type(field.box, field.text);
+        tp().msg().expect(refused, mb::OK);
+        click(f.Command1);
+    }
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(tp().msg().boxes().size(), 4u);
+
+    type(f.Text1, "Wardline");
+    type(f.Text3, "");
+    type(f.Text4, "admin@example.org");
+    type(f.Text6, "Re: <Dfs>, stopped");
+    tp().msg().expect("Email successfully sent", mb::OK);
+    click(f.Command1);
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_TRUE(server.message().contains("\r\nTo:  <admin@example.org>\r\nSubject: Re: <Dfs>, stopped\r\n"))
+        << server.message().toStdString();
+}
+
 TEST_F(MailInputTest, TheTestMailIsTypedAndSentWithAClick)
 {
     ScriptedSmtpServer server;

@@ -148,4 +148,21 @@ TEST_F(MapiMailTest, TheTestMailUsesTheProfileBoxAndReportsTheOutcome)
 }
 
 } // namespace
+// The test mail goes to one recipient: a second address typed behind the first is refused.
+TEST_F(MapiMailTest, TheTestMailRefusesASecondRecipient)
+{
+    writeFile("MailProfile", "Operations\r\n");
+    Form8& f = Form8::get();
+    f.Show();
+    f.Text7->setText("Operations");
+    for (const char* recipient : {"a@x>, <evil@y", "admin@example.org, evil@y"}) {
+        f.Text3->setText(recipient);
+        tp().msg().expect("The characters < > and , are not allowed in the recipient !", mb::OK);
+        f.Command1_Click();
+    }
+    EXPECT_TRUE(sim().outbox().empty());
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_EQ(tp().msg().boxes()[0].style, mb::Information);
+}
+
 } // namespace wl::testing

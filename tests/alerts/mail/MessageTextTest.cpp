@@ -5,6 +5,9 @@
 #include "common/DateText.h"
 #include "common/Globals.h"
 #include "platform/scripted/FakeClock.h"
+#ifndef _WIN32
+#include "platform/linux/SystemClock.h"
+#endif
 #include "platform/scripted/TestPlatform.h"
 
 #include <QDateTime>
@@ -53,16 +56,24 @@ TEST_F(MessageTextTest, TheSmtpBodyKeepsTheSeparatorsOfEmptyResults)
     EXPECT_EQ(SmtpMessage::alertSubject(), "Service Status SRV-FILE01 Dfs Stopped");
 }
 
-TEST_F(MessageTextTest, TheDateLineHasEnglishNamesAndTheLocalOffset)
+TEST_F(MessageTextTest, TheDateLineHasEnglishNamesAndTheOffsetOfTheMoment)
 {
-    const QDateTime local(QDate(2026, 12, 18), QTime(9, 5, 7), QTimeZone::systemTimeZone());
-    const int minutes = local.offsetFromUtc() / 60;
-    const QString zone =
-        QString(minutes < 0 ? "-" : "+") +
-        QString("%1%2").arg(std::abs(minutes) / 60, 2, 10, QChar('0')).arg(std::abs(minutes) % 60, 2, 10, QChar('0'));
-    EXPECT_EQ(SmtpMessage::dateLine(now), "Date: Fri, 18 Dec 2026 09:05:07 " + zone);
-    EXPECT_EQ(SmtpMessage::dateLine(platform::FakeClock::localMs(2027, 3, 1, 23, 0, 0)).left(31),
-              "Date: Mon, 01 Mar 2027 23:00:00");
+    EXPECT_EQ(SmtpMessage::dateLine({now, 3600}), "Date: Fri, 18 Dec 2026 09:05:07 +0100");
+    EXPECT_EQ(SmtpMessage::dateLine({now, 0}), "Date: Fri, 18 Dec 2026 09:05:07 +0000");
+    EXPECT_EQ(SmtpMessage::dateLine({platform::FakeClock::localMs(2027, 3, 1, 23, 0, 0), -(3 * 3600 + 1800)}),
+              "Date: Mon, 01 Mar 2027 23:00:00 -0330");
+    EXPECT_EQ(SmtpMessage::dateLine({now, 13 * 3600 + 45 * 60}), "Date: Fri, 18 Dec 2026 09:05:07 +1345");
+}
+
+// The moment of a send comes from the platform's clock, the local time and its offset together.
+TEST_F(MessageTextTest, NowTakesTheOffsetInForceFromTheClock)
+{
+    tp.clock().setUtcOffset(-4 * 3600);
+    const SmtpMessage::Moment summer = SmtpMessage::now();
+    EXPECT_EQ(summer.localMs, now);
+    EXPECT_EQ(summer.utcOffsetSeconds, -4 * 3600);
+    tp.clock().setUtcOffset(-5 * 3600);
+    EXPECT_EQ(SmtpMessage::now().utcOffsetSeconds, -5 * 3600);
 }
 
 // Local times in zones with half-hour and 45-minute offsets and summer time, each with its Date line written
@@ -97,15 +108,35 @@ TEST_F(MessageTextTest, TheDateLineCarriesTheOffsetOfTheZoneInForce)
     }
 }
 
-// The Date line of a send takes the system's zone: on POSIX systems the one set through TZ.
-TEST_F(MessageTextTest, TheDateLineTakesTheZoneSetThroughTZ)
+#ifndef _WIN32
+// The system clock gives the offset of the system's zone, on POSIX systems the one set through TZ, at the
+// moment itself: in the hour that repeats when summer time ends, the two moments of one local time differ.
+TEST_F(MessageTextTest, TheSystemClockGivesTheDateLineOfTheMomentInTheZoneSetThroughTZ)
 {
     const QByteArray saved = qgetenv("TZ");
     const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    for (const ZoneCase& c : ZoneCases) {
-        qputenv("TZ", c.zone);
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), QTimeZone::utc()).toMSecsSinceEpoch();
+    };
+    struct Moment {
+        const char* zone;
+        std::int64_t utcMs;
+        const char* line;
+    };
+    const Moment moments[] = {
+        {"America/New_York", utc(11, 1, 5, 30), "Date: Sun, 01 Nov 2026 01:30:00 -0400"},
+        {"America/New_York", utc(11, 1, 6, 30), "Date: Sun, 01 Nov 2026 01:30:00 -0500"},
+        {"Europe/Berlin", utc(10, 25, 0, 30), "Date: Sun, 25 Oct 2026 02:30:00 +0200"},
+        {"Europe/Berlin", utc(10, 25, 1, 30), "Date: Sun, 25 Oct 2026 02:30:00 +0100"},
+        {"Asia/Kolkata", utc(12, 18, 3, 35), "Date: Fri, 18 Dec 2026 09:05:00 +0530"},
+        {"America/St_Johns", utc(12, 18, 12, 35), "Date: Fri, 18 Dec 2026 09:05:00 -0330"},
+        {"Pacific/Chatham", utc(12, 17, 19, 20), "Date: Fri, 18 Dec 2026 09:05:00 +1345"},
+    };
+    for (const Moment& m : moments) {
+        qputenv("TZ", m.zone);
         tzset();
-        EXPECT_EQ(SmtpMessage::dateLine(c.localMs).toStdString(), c.line) << c.zone;
+        const platform::SystemClock::LocalMoment at = platform::SystemClock::at(m.utcMs);
+        EXPECT_EQ(SmtpMessage::dateLine({at.localMs, at.utcOffsetSeconds}).toStdString(), m.line) << m.zone;
     }
     if (hadZone)
         qputenv("TZ", saved);
@@ -113,11 +144,12 @@ TEST_F(MessageTextTest, TheDateLineTakesTheZoneSetThroughTZ)
         qunsetenv("TZ");
     tzset();
 }
+#endif
 
 TEST_F(MessageTextTest, LinesBeginningWithADotGetASecondOneButNotTheClosingLine)
 {
     SmtpMessage::Parts p{"Ops", "ops@x", "Ombrelay", "", "a@b", "Sub", ".\r\nline\r\n..two\r\n.end"};
-    const QByteArray m = SmtpMessage::message(p, now);
+    const QByteArray m = SmtpMessage::message(p, {now, 3600});
     EXPECT_TRUE(m.startsWith("From: Ops <ops@x>\r\nDate: Fri, 18 Dec 2026 09:05:07 "));
     const QByteArray tail = "\r\nX-Mailer: Ombrelay\r\nTo:  <a@b>\r\nSubject: Sub\r\n\r\n"
                             "..\r\nline\r\n...two\r\n..end\r\n\r\n.\r\n";
@@ -129,7 +161,7 @@ TEST_F(MessageTextTest, BodyLineEndsBecomeCrLfBeforeTheDotsAndHeaderValuesStayOn
 {
     SmtpMessage::Parts p{"Ops\r\nBcc: x@evil.test", "ops@x", "Ombrelay", "", "a@b", "Sub\nBcc: y@evil.test",
                          "one\n.\rtwo\r\n.three"};
-    const QByteArray m = SmtpMessage::message(p, now);
+    const QByteArray m = SmtpMessage::message(p, {now, 3600});
     EXPECT_TRUE(m.startsWith("From: Ops Bcc: x@evil.test <ops@x>\r\n")) << m.toStdString();
     EXPECT_TRUE(m.contains("\r\nSubject: Sub Bcc: y@evil.test\r\n\r\none\r\n..\r\ntwo\r\n..three\r\n\r\n.\r\n"))
         << m.toStdString();

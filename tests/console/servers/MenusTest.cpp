@@ -3,6 +3,7 @@
 #include "alerts/Dialog.h"
 #include "common/Globals.h"
 #include "console/Form5.h"
+#include "console/ServiceHandOff.h"
 #include "console/ShellErrorText.h"
 #include "monitoring/Form2.h"
 #include "platform/Win32Types.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -155,6 +157,107 @@ INSTANTIATE_TEST_SUITE_P(
                           "ActivatedByASecondCopy", Qt::WindowNoState,
                           [](Form1&, platform::TestPlatform& tp) { ASSERT_TRUE(tp.instance().requestActivation()); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Without a tray host ------------------------------------------------------------------------------------
+
+// Nothing on a desktop without a notification area brings a hidden window back: there the main window keeps
+// its task-bar entry, and "Show in &Tray only" minimises it.
+struct NoTrayCase {
+    const char* name;
+    std::function<void(Form1&)> way;
+    friend void PrintTo(const NoTrayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoTrayHostTest : public ServersFixture, public ::testing::WithParamInterface<NoTrayCase> {};
+
+TEST_P(NoTrayHostTest, ShowInTrayOnlyMinimisesTheWindow)
+{
+    tp().tray().setHostAvailable(false);
+    Form1& f = startProgram();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool)) << "a task-bar entry";
+    EXPECT_FALSE(tp().tray().visible());
+
+    GetParam().way(f);
+
+    EXPECT_TRUE(f.isVisible()) << "not withdrawn";
+    EXPECT_TRUE(f.isMinimized());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool));
+    f.Timer2_Timer();
+    EXPECT_TRUE(f.mnuTrayMaximize->isEnabled());
+    f.bringBack();
+    EXPECT_FALSE(f.isMinimized());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NoTrayHostTest,
+    ::testing::Values(NoTrayCase{"ButtonClicked",
+                                 [](Form1& f) {
+                                     QTest::mouseClick(f.Command11, Qt::LeftButton, {}, f.Command11->rect().center());
+                                 }},
+                      NoTrayCase{"ButtonSpaceKey",
+                                 [](Form1& f) {
+                                     f.Command11->setFocus();
+                                     QTest::keyClick(f.Command11, Qt::Key_Space);
+                                 }},
+                      NoTrayCase{"WindowMenu", [](Form1& f) { f.mnuHide->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrayTest, TheTrayHostGoingAwayBringsTheHiddenWindowBackMinimised)
+{
+    Form1& f = startProgram();
+    ASSERT_TRUE(f.windowFlags().testFlag(Qt::Tool)) << "with a tray host no task-bar entry";
+    f.Command11->click();
+    ASSERT_FALSE(f.isVisible());
+
+    tp().tray().setHostAvailable(false);
+
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isMinimized());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool));
+    f.bringBack();
+    f.mnuHide->trigger();
+    EXPECT_TRUE(f.isVisible()) << "from now on minimised, not hidden";
+    EXPECT_TRUE(f.isMinimized());
+
+    // A tray host again: the icon comes back, the task-bar entry goes, the window stays as it is.
+    tp().tray().setHostAvailable(true);
+    EXPECT_TRUE(tp().tray().visible());
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isMinimized());
+    ASSERT_TRUE(tp().tray().send(515));
+    EXPECT_FALSE(f.isMinimized());
+    f.Command11->click();
+    EXPECT_FALSE(f.isVisible()) << "hidden to the tray again";
+}
+
+TEST_F(TrayTest, TheTrayHostGoingAwayLeavesAShownWindowShown)
+{
+    Form1& f = startProgram();
+    const QRect before = f.geometry();
+    tp().tray().setHostAvailable(false);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(f.geometry(), before);
+}
+
+// The pop-up's and the report's "Goto service..." show the main window out of its minimised state too.
+TEST_F(TrayTest, GotoServiceBringsAMinimisedWindowBack)
+{
+    writeFile("Computerlist", "SRV-FILE01\r\n");
+    tp().tray().setHostAvailable(false);
+    Form1& f = startProgram();
+    f.Command11->click();
+    ASSERT_TRUE(f.isMinimized());
+
+    EXPECT_TRUE(ServiceHandOff::run("SRV-FILE01", "Dfs"));
+
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_EQ(f.Text3->Text(), "Dfs");
+}
 
 // Only the tray icon's own notifications count: the mouse over the window at pixel column 515 or 517 is no code.
 TEST_F(TrayTest, MouseMoveOverTheWindowIsNoNotification)

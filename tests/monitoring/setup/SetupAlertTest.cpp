@@ -127,6 +127,10 @@ const AddCase AddCases[] = {
     {"SemicolonInArgument", {}, NetSend, "OPS;ADMIN", "An action can not hold the character ; !", {}},
     {"LineBreakInArgument", {}, StartProgram, "C:\\p.exe\r\nOPS", "An action can not hold a control character !", {}},
     {"TabInArgument", {}, NetSend, "OPS\tADMIN", "An action can not hold a control character !", {}},
+    {"SecondAddressInEmail", {}, SendEmail, "a@x>, <evil@y", "An email address can not hold the characters < > and , !", {}},
+    {"CommaInEmail", {}, SendEmail, "ops@x,evil@y", "An email address can not hold the characters < > and , !", {}},
+    {"AngleInEmail", {}, SendEmail, "<ops@x>", "An email address can not hold the characters < > and , !", {}},
+    {"CommaInNetSend", {}, NetSend, "OPS,ADMIN", nullptr, {"Net Message Send to: OPS,ADMIN"}},
 };
 
 class AddActionTest : public SetupAlertTest, public ::testing::WithParamInterface<AddCase> {};

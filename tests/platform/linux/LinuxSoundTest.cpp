@@ -17,6 +17,7 @@ class StillClock final : public IClock {
 public:
     std::int64_t monotonicMs() override { return now; }
     std::int64_t localNowMs() override { return now; }
+    std::int32_t utcOffsetSeconds() override { return 0; }
     void Sleep(std::uint32_t milliseconds) override { now += milliseconds; }
     std::int64_t now = 1000;
 };

@@ -90,6 +90,25 @@ TEST(ScriptedTray, AddsOnceRemovesAndDeliversNotifications)
     EXPECT_EQ(received, (std::vector<int>{tray::WM_RBUTTONUP}));
 }
 
+TEST(ScriptedTray, TrayHostComesAndGoes)
+{
+    ScriptedTray tray;
+    std::vector<bool> told;
+    tray.setHostCallback([&told](bool available) { told.push_back(available); });
+    TrayIconData data;
+    ASSERT_TRUE(tray.hostAvailable());
+    ASSERT_TRUE(tray.Shell_NotifyIconA(tray::NIM_ADD, data));
+
+    tray.setHostAvailable(false);
+    EXPECT_FALSE(tray.hostAvailable());
+    EXPECT_FALSE(tray.visible()) << "the icon goes with its host";
+    EXPECT_FALSE(tray.Shell_NotifyIconA(tray::NIM_ADD, data));
+    tray.setHostAvailable(false);
+    tray.setHostAvailable(true);
+    EXPECT_TRUE(tray.Shell_NotifyIconA(tray::NIM_ADD, data));
+    EXPECT_EQ(told, (std::vector<bool>{false, true})) << "only changes are told";
+}
+
 TEST(ScriptedSystem, ComputerPlatformAndInstanceAreSet)
 {
     ScriptedSystemInfo system;
