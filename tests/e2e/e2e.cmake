@@ -21,3 +21,9 @@ set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager 
 add_test(NAME ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/locale_and_accents.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths PROPERTIES TIMEOUT 60)
+
+foreach(case remove keys)
+    add_test(NAME ProgramRun.MainWindowKeys.${case}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/main_window_keys.sh $<TARGET_FILE:wardline> ${case})
+    set_tests_properties(ProgramRun.MainWindowKeys.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endforeach()
