@@ -353,6 +353,19 @@ INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest,
                                            UnwritableLogCase{"Full", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Start-up says that it cannot make the log, in its box; the cycles after it do not say it again.
+TEST_F(CheckTest, LogThatStartUpCannotMakeIsSaidOnce)
+{
+    configure({{"SRV-A", {"Dfs;Dfs;;;;;;"}}}, false);
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    tp().msg().expect(" Error  70  occured:   Permission denied", platform::mb::OK);
+    Form1& f = startProgram();
+    f.checkintervall("30");
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_TRUE(tp().msg().notices().empty());
+    EXPECT_EQ(Form4::get().ListView1->count(), 2);
+}
+
 // "&Check Services Now..." and a report pass make the missing log too: one that cannot be made is reported once,
 // without waiting, and every service still gets its row.
 TEST_F(CheckTest, ImmediateChecksReportALogThatCannotBeMadeWithoutWaiting)
