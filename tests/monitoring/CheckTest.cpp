@@ -287,7 +287,7 @@ TEST_P(UnwritableLogTest, CyclesRunOnTimeWithEveryCheckAndActionWhileNobodyAnswe
     } else {
         if (!wl::test::HasFileSizeLimit)
             GTEST_SKIP() << "no limit on the size of written files here";
-        full.emplace(static_cast<rlim_t>(readFile("Jobs.log").size()));
+        full.emplace(static_cast<unsigned long long>(readFile("Jobs.log").size()));
     }
     const int queriesBefore = scm().count(FaultyScm::Call::QueryServiceStatus);
     const std::size_t programsBefore = tp().shell().calls().size();
