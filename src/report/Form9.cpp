@@ -1,9 +1,9 @@
 #include "report/Form9.h"
 
-#include "common/NoWaiting.h"
 #include "common/DataFolder.h"
 #include "common/DateText.h"
 #include "common/Globals.h"
+#include "common/NoWaiting.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
 #include "console/Form1.h"

@@ -114,7 +114,8 @@ private:
 } // namespace
 
 LinuxSound::LinuxSound()
-    : m_systemClock(std::make_unique<SystemClock>()), m_clock(*m_systemClock), m_endTimer(std::make_unique<QtEndTimer>())
+    : m_systemClock(std::make_unique<SystemClock>()), m_clock(*m_systemClock),
+      m_endTimer(std::make_unique<QtEndTimer>())
 {
 }
 

@@ -630,10 +630,10 @@ TEST_F(AccessKeyTest, ButtonsOwnKeysPressThem)
     altKey(f, 'b');
     EXPECT_TRUE(pressed([&] { return tp().dialogs().pendingAnswers() == 0; })) << "Alt+B did not press \"&Browse...\"";
 
-    tp().msg().expect(
-        "There are no Services to be monitored,  please configure Services to be monitored !    ", OK);
+    tp().msg().expect("There are no Services to be monitored,  please configure Services to be monitored !    ", OK);
     altKey(f, 'c');
-    EXPECT_TRUE(pressed([&] { return tp().msg().boxes().size() == 2; })) << "Alt+C did not press \"&Check Services Now...\"";
+    EXPECT_TRUE(pressed([&] { return tp().msg().boxes().size() == 2; }))
+        << "Alt+C did not press \"&Check Services Now...\"";
 
     altKey(f, 'v');
     EXPECT_TRUE(f.mnuMenu->isVisible()) << "Alt+V opened no menu";

@@ -538,8 +538,8 @@ TEST_P(SecondRemoveTest, AsksForAnItemAndKeepsTheNeighbour)
         // A right click on the item the user means, or, once none is chosen, on the pane's empty part.
         tp().dialogs().queuePopup(QStringLiteral("Remove Server"));
         const int first = f.ListView2->count() > 0 ? 1 : 0;
-        const QRect last = first ? f.ListView2->visualItemRect(f.ListView2->topLevelItem(f.ListView2->count() - 1))
-                                 : QRect();
+        const QRect last =
+            first ? f.ListView2->visualItemRect(f.ListView2->topLevelItem(f.ListView2->count() - 1)) : QRect();
         const QPoint below(10, last.isValid() ? last.bottom() + 20 : 10);
         mouse(f.ListView2->viewport(), QEvent::MouseButtonPress, below, Qt::RightButton);
         mouse(f.ListView2->viewport(), QEvent::MouseButtonRelease, below, Qt::RightButton);
