@@ -139,6 +139,8 @@ void Form1::Timer6_Timer()
 void Form1::resetAlarm()
 {
     Timer6->setEnabled(false);
+    // The alarm ends now: no tone of it waits or sounds on.
+    platform::platform().sys.sound->CancelBeeps();
     const platform::CallResult r = platform::platform().sys.sound->PlaySoundA(std::nullopt, 0);
     if (!r.ok) {
         platform::platform().ui.msg->MsgBox("Error: can not stop playing sound!  " + QString::number(r.lastError),

@@ -242,6 +242,8 @@ void Form4::Command2_Click()
     Text1->setText("");
     ListView1->clearRows();
     Form1::get().Timer6->setEnabled(false);
+    // The alarm ends now: no tone of it waits or sounds on.
+    platform::platform().sys.sound->CancelBeeps();
 }
 
 void Form4::Command3_Click()

@@ -2,6 +2,7 @@
 
 #include "common/DataFolder.h"
 #include "common/Globals.h"
+#include "common/NoWaiting.h"
 #include "common/TextFiles.h"
 #include "platform/Platform.h"
 
@@ -32,7 +33,7 @@ bool WriteFailure::check(const FileResult& result, const QString& path)
 void WriteFailure::report(const FileResult& result, const QString& path)
 {
     if (!unattended()) {
-        platform::platform().ui.msg->MsgBox(text(result), platform::mb::Critical, QStringLiteral("Wardline"));
+        NoWaiting::box(text(result), platform::mb::Critical, QStringLiteral("Wardline"));
         return;
     }
     const QString line = logLine(result, path);

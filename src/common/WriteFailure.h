@@ -1,7 +1,8 @@
 #pragma once
 
 // How a failed write of a whole file is made known. While a person can answer, the standard error box:
-// " Error  ", the number, "  occured:   " and the description (critical, titled "Wardline"). On the way
+// " Error  ", the number, "  occured:   " and the description (critical, titled "Wardline"), shown without
+// waiting while a traversal runs (common/NoWaiting.h). On the way
 // out of a close request (a signal, the session ending) nothing may wait for a person: the failure goes to
 // the job log, or to standard error when the job log cannot take it, and the way out goes on.
 

@@ -27,6 +27,8 @@ target_sources(wardline_lib PRIVATE
     common/ListView.cpp
     common/ListView.h
     common/MailSettings.h
+    common/NoWaiting.cpp
+    common/NoWaiting.h
     common/NumberText.cpp
     common/NumberText.h
     common/ReportState.h

@@ -26,6 +26,22 @@ TextBox* detailBox(QWidget* parent)
     return box;
 }
 
+// An access key that the menu bar shares with a button opens the menu, as on Windows: the button keeps its
+// underlined letter but gives up the key. Keys of buttons alone stay theirs.
+void yieldSharedKeysToMenus(const QMenuBar& bar, QWidget& window)
+{
+    QList<QKeySequence> menuKeys;
+    for (const QAction* menu : bar.actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        if (!key.isEmpty())
+            menuKeys << key;
+    }
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->shortcut().isEmpty() && menuKeys.contains(b->shortcut()))
+            b->setShortcut(QKeySequence());
+    }
+}
+
 } // namespace
 
 Form1::Form1()
@@ -206,6 +222,7 @@ void Form1::buildMenus()
     mnuAbout = mnuInfo->addAction("About");
     mnuInfo->addSeparator();
     mnuhelp = mnuInfo->addAction("Help...");
+    yieldSharedKeysToMenus(*bar, *this);
 
     mnuPopUp = new QMenu("&Traymenu", this);
     mnuTrayExit = mnuPopUp->addAction("Exit");

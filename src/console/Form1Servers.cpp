@@ -66,6 +66,15 @@ bool removeFromComputers(const QString& server)
     return WriteFailure::check(TextFiles::rewrite(path, kept), path);
 }
 
+// Takes the item out of the pane and leaves no server selected: the view would otherwise choose the next item
+// by itself, and the next removal would take a server the user never chose.
+void removePaneItem(ListView& pane, int item)
+{
+    pane.removeItem(item);
+    pane.clearSelection();
+    pane.setCurrentItem(nullptr);
+}
+
 } // namespace
 
 Form1::ComputerlistEntry Form1::computerlistentry(const QString& line)
@@ -210,7 +219,7 @@ void Form1::Command14_Click()
     // The question let other handlers run: the item is found again if the pane changed meanwhile.
     const int current = ListView2->text(item) == listed ? item : ListView2->findItem(name);
     if (current != 0)
-        ListView2->removeItem(current);
+        removePaneItem(*ListView2, current);
     clearserviceview();
     Form2::get().List7->Clear();
 }

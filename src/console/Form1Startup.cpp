@@ -212,8 +212,9 @@ void loadSmtpSettings(Form1& f)
 void createMissingFiles(Form1& f)
 {
     const QString jobs = dataFile(f, datafile::JobsLog);
-    if (!TextFiles::exists(jobs))
-        WriteFailure::check(TextFiles::createEmpty(jobs), jobs);
+    // A log that cannot be made is said here, and not again by the first cycles.
+    if (!TextFiles::exists(jobs) && !WriteFailure::check(TextFiles::createEmpty(jobs), jobs))
+        globals().console.joblogfailurereported = true;
     const QString interval = dataFile(f, datafile::Interval);
     if (!TextFiles::exists(interval))
         WriteFailure::check(TextFiles::rewrite(interval, {QStringLiteral("30")}), interval);

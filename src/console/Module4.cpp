@@ -1,6 +1,7 @@
 #include "console/Module4.h"
 
 #include "common/Ansi.h"
+#include "common/NoWaiting.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 
@@ -57,9 +58,9 @@ bool Module4::StartWinsock()
 
 void Module4::StopWinsock()
 {
+    // Inside a traversal the box does not wait.
     if (platform::platform().sys.icmp->WSACleanup() != 0)
-        platform::platform().ui.msg->MsgBox("Windows Sockets error occurred in Cleanup.", platform::mb::Exclamation,
-                                            "Wardline");
+        NoWaiting::box("Windows Sockets error occurred in Cleanup.", platform::mb::Exclamation, "Wardline");
 }
 
 QString Module4::ResolveHostAddress(const QString& name)

@@ -65,20 +65,25 @@ QString dataFile(Form1& f, const char* name)
     return DataFolder::path(QString::fromLatin1(name));
 }
 
-// Makes the missing job log. A failure is reported once, not at every line of every check, until the log
-// can be made again.
+// A job log that cannot be made or written is reported once, not at every line of every check, until it can
+// be made or written again. Inside a traversal the box does not wait (common/NoWaiting.h).
+void jobsLogFailed(const FileResult& result, const QString& path)
+{
+    bool& reported = globals().console.joblogfailurereported;
+    if (!reported) {
+        reported = true;
+        WriteFailure::report(result, path);
+    }
+}
+
 bool createJobsLog(const QString& path)
 {
     const FileResult made = TextFiles::createEmpty(path);
-    bool& reported = globals().console.joblogfailurereported;
     if (made.ok()) {
-        reported = false;
+        globals().console.joblogfailurereported = false;
         return true;
     }
-    if (!reported) {
-        reported = true;
-        WriteFailure::report(made, path);
-    }
+    jobsLogFailed(made, path);
     return false;
 }
 
@@ -94,13 +99,23 @@ void ensureJobsLog(Form1& f)
 void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr)
 {
     globals().console.datapath = f.Text7->Text();
-    if (JobLogLine::append(fields, sizeAfter).ok())
+    bool& reported = globals().console.joblogfailurereported;
+    FileResult written = JobLogLine::append(fields, sizeAfter);
+    if (written.ok()) {
+        reported = false;
         return;
+    }
     const QString path = JobsLog::path();
-    if (TextFiles::exists(path))
-        return;
-    if (createJobsLog(path))
-        JobLogLine::append(fields, sizeAfter);
+    if (!TextFiles::exists(path)) {
+        if (!createJobsLog(path))
+            return;
+        written = JobLogLine::append(fields, sizeAfter);
+        if (written.ok()) {
+            reported = false;
+            return;
+        }
+    }
+    jobsLogFailed(written, path);
 }
 
 // A server's line of the scheduled traversal; a missing log is not made for it.

@@ -1,12 +1,14 @@
 #pragma once
 
-// One traversal at a time. The checks let window messages run, and a tick, a click on "&Check Services
-// Now..." or a report pass can then come in: whoever would start a traversal asks running() first, and the
-// traversal holds a guard for as long as it runs.
+// One traversal at a time, which no box may hold up (common/NoWaiting.h). The checks let window messages
+// run, and a tick, a click on "&Check Services Now..." or a report pass can then come in: whoever would start
+// a traversal asks running() first, and the traversal holds a guard for as long as it runs.
 //
 //     if (TraversalGuard::running())
 //         return;
 //     TraversalGuard guard;
+
+#include "common/NoWaiting.h"
 
 namespace wl {
 
@@ -21,6 +23,7 @@ public:
 
 private:
     bool m_outer;
+    NoWaiting m_noWaiting;
     static inline bool s_running = false;
 };
 

@@ -20,8 +20,12 @@ public:
     // replacing any sound that plays.
     virtual CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) = 0;
     // A tone of durationMs. On the desktop platform (Linux and Windows) it returns at once while the tone
-    // sounds, and a tone asked for meanwhile is dropped; the recording one moves its fake clock by the duration.
+    // sounds; a tone asked for meanwhile waits and sounds right after it, as the blocking call's next tone would,
+    // and one asked for while a tone waits is dropped. The recording one moves its fake clock by the duration.
     virtual bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) = 0;
+    // The end of the alarm: the tone that waits is dropped and the one that sounds ends now, where the device
+    // can end it (the Win32 Beep sounds to its end).
+    virtual void CancelBeeps() = 0;
 };
 
 } // namespace wl::platform

@@ -3,6 +3,7 @@
 #include "common/DataFolder.h"
 #include "common/DateText.h"
 #include "common/Globals.h"
+#include "common/NoWaiting.h"
 #include "common/TextFiles.h"
 #include "common/Val.h"
 #include "console/Form1.h"
@@ -765,6 +766,8 @@ void Form9::checkservices(QString interval)
             return;
         }
 
+        // From the pass to the export no box waits: an unattended report keeps its cycle.
+        const NoWaiting noWaiting;
         Form1::get().triggerimmediate();
         ListView1->flush();
         if (programEnded())
@@ -800,7 +803,10 @@ void Form9::autoExport()
     }
     if (!result.ok()) {
         globals().report.reportactive = false;
-        showError(result.number, result.description);
+        setMousePointer(pointer::Default);
+        NoWaiting::box(QStringLiteral(" Error  ") + QString::number(result.number) + QStringLiteral("  occured:   ") +
+                           result.description,
+                       platform::mb::Critical, QString::fromLatin1(Title));
     }
 }
 

@@ -222,10 +222,12 @@ TEST_P(AlarmResetTest, StopsBeeperAndSound)
     Form1& main = start();
     main.subalert();
     main.playwav("C:\\Sounds\\siren.wav");
+    const int cancels = tp().sound().beepsCancelled();
 
     GetParam().press();
 
     EXPECT_FALSE(main.Timer6->Enabled());
+    EXPECT_EQ(tp().sound().beepsCancelled(), cancels + 1) << "a tone of the alarm waits or sounds on";
     EXPECT_EQ(tp().sound().playing(), std::nullopt);
     ASSERT_FALSE(tp().sound().plays().empty());
     EXPECT_EQ(tp().sound().plays().back().name, std::nullopt);

@@ -220,10 +220,12 @@ TEST_F(Form4Test, ClearStopsTheBeeperButNotTheSoundWhileResetStopsBothAndKeepsRo
     main.playwav("C:\\Sounds\\siren.wav");
     addRow("SRV-FILE01", "Dfs");
     f.Text1->setText("failure text\r\n");
+    const int cancels = tp().sound().beepsCancelled();
 
     f.Command2->click();
 
     EXPECT_FALSE(main.Timer6->Enabled());
+    EXPECT_EQ(tp().sound().beepsCancelled(), cancels + 1) << "a tone of the alarm waits or sounds on";
     EXPECT_EQ(tp().sound().playing(), std::optional<std::string>("C:\\Sounds\\siren.wav"));
     EXPECT_EQ(f.ListView1->count(), 0);
     EXPECT_EQ(f.Text1->Text(), "");

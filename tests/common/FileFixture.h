@@ -24,11 +24,16 @@ public:
         QString title;
     };
     std::vector<Box> boxes;
+    std::vector<Box> notices;
 
     int MsgBox(const QString& prompt, int style, const QString& title) override
     {
         boxes.push_back({prompt, style, title});
         return platform::mb::OK;
+    }
+    void Notice(const QString& prompt, int style, const QString& title) override
+    {
+        notices.push_back({prompt, style, title});
     }
 };
 

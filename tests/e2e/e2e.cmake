@@ -46,3 +46,9 @@ foreach(case none gone)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/tray_host.sh $<TARGET_FILE:wardline> ${case})
     set_tests_properties(ProgramRun.ShowInTrayOnly.TrayHost.${case} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endforeach()
+
+foreach(case remove keys)
+    add_test(NAME ProgramRun.MainWindowKeys.${case}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/main_window_keys.sh $<TARGET_FILE:wardline> ${case})
+    set_tests_properties(ProgramRun.MainWindowKeys.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endforeach()

@@ -97,17 +97,30 @@ answer_box() {
     fail "the message box stayed ($1)"
 }
 # Presses a main-window button by its mnemonic until the window titled $2 shows (or, for "ended", the program
-# ends). A mnemonic shared with a menu or another button only gives the button the focus, which the space bar
-# then presses; should the key have opened the menu instead, Escape closes it before the next try.
+# ends). A mnemonic shared with another button only gives the button the focus, which the space bar then presses;
+# should the key have reached the other button, Escape closes what it opened before the next try.
 press() {
-    local main
+    press_keys "alt+$1" "$2"
+}
+# Presses the button $1 Shift+Tab steps before "&Add Server..." ("&Local " is 2, "&Exit Program" 4: past the
+# servers pane, the first in the window, to the last): the menu bar takes the keys those buttons share with it.
+# Alt+V and Escape first make Alt+A begin at "&Add Server..." again.
+press_before_add() {
+    local keys="alt+a" i
+    for i in $(seq "$1"); do keys="$keys shift+Tab"; done
+    press_keys "alt+v Escape Escape $keys" "$2"
+}
+press_keys() {
+    local main key
     for _ in 1 2 3 4; do
         main=$(window ' Wardline  Version 3.0     ')
         [ -n "$main" ] || fail "no main window"
         xdotool windowactivate --sync "$main" 2>/dev/null || true
         sleep 0.3
-        xdotool key "alt+$1"
-        sleep 0.3
+        for key in $1; do
+            xdotool key "$key"
+            sleep 0.3
+        done
         xdotool key space
         if [ "$2" = ended ]; then
             for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
@@ -116,7 +129,7 @@ press() {
         fi
         xdotool key Escape
     done
-    fail "alt+$1 did not bring $2"
+    fail "$1 did not bring $2"
 }
 start() {
     ./wardline >>program.out 2>&1 &
@@ -132,7 +145,7 @@ start() {
 start
 [ "$(sha256sum wardline)" = "$before" ] || fail "start-up changed the program file"
 
-press l Wardline
+press_before_add 2 Wardline
 answer_box "&Local "
 
 press a 'Add Server'
@@ -150,7 +163,7 @@ done
 xdotool windowactivate --sync "$add" key alt+c
 gone 'Add Server' 50 || fail "Add Server stayed open"
 
-press e ended
+press_before_add 4 ended
 [ "$(sha256sum wardline)" = "$before" ] || fail "the program file changed"
 [ "$(cat Computerlist)" = "$(printf 'SRV-FILE01\tmonitored\r\n')" ] || fail "Computerlist: $(cat -A Computerlist)"
 [ "$(cat -A Settings | tail -n 1)" = 'eof^M$' ] || fail "Settings: $(cat -A Settings)"

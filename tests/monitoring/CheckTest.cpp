@@ -3,6 +3,8 @@
 #include "common/Ansi.h"
 #include "monitoring/JobLogLine.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDateTime>
 #include <QDir>
 
@@ -247,15 +249,196 @@ TEST_F(CheckTest, UnwritableJobLogStillRaisesThePopUpAndTheActions)
     Form1& f = startThenWatch({"Dfs;Dfs;Alert;;;;;"});
     ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
     ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
-    // The log that cannot be made is reported once, not at every line of the cycle or the next one.
-    const std::size_t boxesBefore = tp().msg().boxes().size();
-    tp().msg().expect(" Error  70  occured:   Permission denied", platform::mb::OK);
+    // The log that cannot be made is reported once, without waiting, not at every line of the cycle or the next one.
     f.checkintervall("30");
     EXPECT_EQ(Form4::get().ListView1->count(), 1);
     EXPECT_TRUE(f.Timer6->Enabled());
     EXPECT_EQ(globals().results.alertresult, "Alert activated");
+    tp().msg().closeNotices();
     f.checkintervall("30");
-    EXPECT_EQ(tp().msg().boxes().size(), boxesBefore + 1);
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices()[0].prompt, " Error  70  occured:   Permission denied");
+    EXPECT_EQ(tp().msg().notices()[0].style, platform::mb::Critical);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+}
+
+// A job log that cannot be written holds up nothing: with nobody answering, three cycles run at their times, each
+// with every check and action, and the failure is reported once. Once the log can be written again, a later
+// failure is reported afresh.
+struct UnwritableLogCase {
+    const char* name;
+    bool folder; // a folder in the log's place, else a log that can take no more bytes (for root too)
+    friend void PrintTo(const UnwritableLogCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnwritableLogTest : public CheckTest, public ::testing::WithParamInterface<UnwritableLogCase> {};
+
+TEST_P(UnwritableLogTest, CyclesRunOnTimeWithEveryCheckAndActionWhileNobodyAnswers)
+{
+    constexpr std::int64_t Minute = 60000;
+    // No alarm: its tones take the test platform's time.
+    Form1& f = startThenWatch(
+        {"Dfs;Dfs;Start program: C:\\Tools\\pager.exe;Play Sound: C:\\Sounds\\siren.wav;;;;", "Spooler;Spooler;;;;;;"});
+    f.checkintervall("30");
+    std::optional<wl::test::FileSizeLimit> full;
+    if (GetParam().folder) {
+        ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
+        ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    } else {
+        if (!wl::test::HasFileSizeLimit)
+            GTEST_SKIP() << "no limit on the size of written files here";
+        full.emplace(static_cast<unsigned long long>(readFile("Jobs.log").size()));
+    }
+    const int queriesBefore = scm().count(FaultyScm::Call::QueryServiceStatus);
+    const std::size_t programsBefore = tp().shell().calls().size();
+    const std::int64_t start = tp().clock().localNowMs();
+
+    // Each cycle as it stood when the next was due: its checks, its programs started, its next scan.
+    struct Cycle {
+        int queries;
+        std::size_t programs;
+        std::int64_t nextScan;
+    };
+    std::vector<Cycle> cycles;
+    bool ran = false;
+    const auto runThreeCycles = [&] {
+        if (ran)
+            return;
+        ran = true;
+        for (int i = 0; i < 3; ++i) {
+            // To a second after the cycle's time: the scheduler's tick has come by then.
+            tp().timers().runFor(start + (i + 1) * 30 * Minute + 1000 - tp().clock().localNowMs());
+            cycles.push_back({scm().count(FaultyScm::Call::QueryServiceStatus) - queriesBefore,
+                              tp().shell().calls().size() - programsBefore, f.nextscantime.value_or(0)});
+        }
+    };
+    // Nobody answers a box before the three cycles are over.
+    tp().msg().setWhileOpen(runThreeCycles);
+    runThreeCycles();
+    tp().msg().setWhileOpen({});
+
+    // Each scan at most a tick after its time, the next set half an hour after it.
+    ASSERT_EQ(cycles.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cycles[i].queries, 2 * (i + 1)) << "cycle " << i;
+        EXPECT_EQ(cycles[i].programs, static_cast<std::size_t>(i + 1)) << "cycle " << i;
+        const std::int64_t planned = start + (i + 2) * 30 * Minute;
+        EXPECT_GE(cycles[i].nextScan, planned) << "cycle " << i;
+        EXPECT_LE(cycles[i].nextScan, planned + 1000) << "cycle " << i;
+    }
+    EXPECT_EQ(tp().sound().plays().size(), 4u) << "a sound started at each cycle";
+    EXPECT_EQ(Form4::get().ListView1->count(), 4) << "one row each failure";
+    EXPECT_TRUE(tp().msg().boxes().empty()) << "a box waited for an answer";
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_TRUE(tp().msg().notices()[0].prompt.startsWith(" Error  ")) << tp().msg().notices()[0].prompt.toStdString();
+    EXPECT_EQ(tp().msg().notices()[0].title, "Wardline");
+
+    // The log back: its lines go in, and a later failure is reported again.
+    tp().msg().closeNotices();
+    full.reset();
+    if (GetParam().folder)
+        ASSERT_TRUE(QDir(folder()).rmdir("Jobs.log"));
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields().first(), "\tSRV-A\tDfs\tStopped");
+    ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    f.checkintervall("30");
+    EXPECT_EQ(tp().msg().notices().size(), 2u);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest,
+                         ::testing::Values(UnwritableLogCase{"FolderInItsPlace", true},
+                                           UnwritableLogCase{"Full", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The ICMP echo of the simulated network whose sockets clean-up fails.
+class FailingCleanupIcmp final : public platform::IIcmpEcho {
+public:
+    explicit FailingCleanupIcmp(platform::IIcmpEcho& inner) : m_inner(inner) {}
+    int WSAStartup(std::uint16_t version) override { return m_inner.WSAStartup(version); }
+    int WSACleanup() override
+    {
+        m_inner.WSACleanup();
+        return -1;
+    }
+    bool gethostbyname(const std::string& name, std::array<std::uint8_t, 4>& address) override
+    {
+        return m_inner.gethostbyname(name, address);
+    }
+    std::uint32_t inet_addr(const std::string& text) override { return m_inner.inet_addr(text); }
+    platform::IcmpHandle IcmpCreateFile() override { return m_inner.IcmpCreateFile(); }
+    std::uint32_t IcmpSendEcho(platform::IcmpHandle handle, std::uint32_t destination, const std::string& data,
+                               platform::IcmpEchoReply& reply, std::uint32_t size, std::uint32_t timeout) override
+    {
+        return m_inner.IcmpSendEcho(handle, destination, data, reply, size, timeout);
+    }
+    bool IcmpCloseHandle(platform::IcmpHandle handle) override { return m_inner.IcmpCloseHandle(handle); }
+
+private:
+    platform::IIcmpEcho& m_inner;
+};
+
+// A failed sockets clean-up after a traversal's ping is said without waiting, once while on screen, and the
+// services are checked; the minute's reachability ping, outside a traversal, still asks for the answer.
+TEST_F(CheckTest, SocketsCleanUpFailingInATraversalDoesNotWait)
+{
+    Form1& f = start();
+    configure({{"SRV-A", {"Dfs;Dfs;;;;;;"}}, {"SRV-B", {"Spooler;Spooler;;;;;;"}}}, false);
+    FailingCleanupIcmp failing(sim().icmp());
+    platform::SystemServices services;
+    services.icmp = &failing;
+    tp().setSystem(services);
+    const int queries = scm().count(FaultyScm::Call::QueryServiceStatus);
+
+    f.checkintervall("30");
+    f.Command9->click();
+
+    // The scheduled cycle, the report window's first pass (loaded by the click) and the immediate check.
+    EXPECT_EQ(scm().count(FaultyScm::Call::QueryServiceStatus) - queries, 6);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices()[0].prompt, "Windows Sockets error occurred in Cleanup.");
+    EXPECT_EQ(tp().msg().notices()[0].style, platform::mb::Exclamation);
+
+    tp().msg().expect("Windows Sockets error occurred in Cleanup.", platform::mb::OK);
+    f.pingserver("SRV-A");
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+}
+
+// Start-up says that it cannot make the log, in its box; the cycles after it do not say it again.
+TEST_F(CheckTest, LogThatStartUpCannotMakeIsSaidOnce)
+{
+    configure({{"SRV-A", {"Dfs;Dfs;;;;;;"}}}, false);
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    tp().msg().expect(" Error  70  occured:   Permission denied", platform::mb::OK);
+    Form1& f = startProgram();
+    f.checkintervall("30");
+    EXPECT_EQ(tp().msg().boxes().size(), 1u);
+    EXPECT_TRUE(tp().msg().notices().empty());
+    EXPECT_EQ(Form4::get().ListView1->count(), 2);
+}
+
+// "&Check Services Now..." and a report pass make the missing log too: one that cannot be made is reported once,
+// without waiting, and every service still gets its row.
+TEST_F(CheckTest, ImmediateChecksReportALogThatCannotBeMadeWithoutWaiting)
+{
+    Form1& f = startThenWatch({"Dfs;Dfs;;;;;;", "Spooler;Spooler;;;;;;"});
+    ASSERT_TRUE(QFile::remove(filePath("Jobs.log")));
+    ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
+    tp().msg().setWhileOpen([] { ADD_FAILURE() << "a box waited inside the traversal"; });
+
+    f.Command9->click();
+    EXPECT_EQ(Form4::get().ListView1->count(), 2);
+    globals().report.reportactive = true;
+    f.triggerimmediate();
+    globals().report.reportactive = false;
+
+    tp().msg().setWhileOpen({});
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices()[0].prompt, " Error  70  occured:   Permission denied");
+    EXPECT_FALSE(globals().console.checknowrunning);
 }
 
 TEST_F(CheckTest, PopUpOptionOffStillFillsTheList)

@@ -170,7 +170,9 @@ TEST_F(ReportCycleTest, DuePassWaitsForARunningTraversal)
     EXPECT_EQ(r.ListView1->count(), RowsPerPass);
 }
 
-TEST_F(ReportCycleTest, ErrorBoxHeldOpenHoldsTheNextCycleBackUntilItReturns)
+// The export's error does not wait: left unanswered across two due intervals, the passes run at their times and
+// no second notice comes while it is open; once it is closed, the next failing pass says it again.
+TEST_F(ReportCycleTest, ExportErrorLeftOpenHoldsNoCycleBack)
 {
     startWatching();
     exportAutomatically("nofolder/Export.txt", 10);
@@ -179,26 +181,19 @@ TEST_F(ReportCycleTest, ErrorBoxHeldOpenHoldsTheNextCycleBackUntilItReturns)
     runToNextPass(); // 8 rows, below the count
     const QString error = " Error  76  occured:   Path not found";
 
-    // The box stays open across two due intervals: no second box, no pass inside it.
-    int queriesInBox = 0;
-    tp().msg().expect(error, platform::mb::OK, [&] {
-        const int rows = r.ListView1->count();
-        const int queries = scm().count(FaultyScm::Call::QueryServiceStatus);
-        tp().timers().runFor(2 * Minute + 30 * 1000);
-        EXPECT_EQ(r.ListView1->count(), rows);
-        queriesInBox = scm().count(FaultyScm::Call::QueryServiceStatus) - queries;
-        EXPECT_EQ(tp().msg().boxes().size(), 1u);
-    });
-    tp().timers().runFor(1 * Minute);
-    ASSERT_EQ(tp().msg().boxes().size(), 1u);
-    EXPECT_EQ(queriesInBox, 0);
-    EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
+    runToNextPass();
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices()[0].prompt, error);
+    runToNextPass();
+    runToNextPass();
+    EXPECT_EQ(r.ListView1->count(), 5 * RowsPerPass) << "a pass was held back";
+    EXPECT_EQ(tp().msg().notices().size(), 1u);
 
-    // The cycle held back runs at the first tick after the box returned.
-    tp().msg().expect(error, platform::mb::OK);
-    tp().timers().runFor(1000);
-    EXPECT_EQ(tp().msg().boxes().size(), 2u);
-    EXPECT_EQ(r.ListView1->count(), 4 * RowsPerPass);
+    tp().msg().closeNotices();
+    runToNextPass();
+    EXPECT_EQ(tp().msg().notices().size(), 2u);
+    EXPECT_EQ(r.ListView1->count(), 6 * RowsPerPass);
+    EXPECT_TRUE(tp().msg().boxes().empty());
     EXPECT_FALSE(globals().report.reportactive);
 }
 
@@ -336,21 +331,22 @@ TEST_F(ReportCycleTest, AutoExportIntoAMissingFolderReportsAtEveryPassAndKeepsTh
     exportAutomatically("nofolder/Export.txt", 10);
     Form9& r = showReport();
     runToNextPass();
-    EXPECT_TRUE(tp().msg().boxes().empty()) << "8 rows are below the count";
+    EXPECT_TRUE(tp().msg().notices().empty()) << "8 rows are below the count";
     const QString error = " Error  76  occured:   Path not found";
 
-    tp().msg().expect(error, platform::mb::OK);
     runToNextPass();
-    ASSERT_EQ(tp().msg().boxes().size(), 1u);
-    EXPECT_EQ(tp().msg().boxes().back().style, platform::mb::Critical);
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices().back().prompt, error);
+    EXPECT_EQ(tp().msg().notices().back().style, platform::mb::Critical);
     EXPECT_EQ(r.ListView1->count(), 3 * RowsPerPass);
     EXPECT_FALSE(globals().report.reportactive);
     EXPECT_EQ(r.MousePointer(), pointer::Default);
 
-    tp().msg().expect(error, platform::mb::OK);
+    tp().msg().closeNotices();
     runToNextPass();
     EXPECT_EQ(r.ListView1->count(), 4 * RowsPerPass);
-    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_EQ(tp().msg().notices().size(), 2u);
+    EXPECT_TRUE(tp().msg().boxes().empty());
 }
 
 // The count at which the automatic export runs, from the stored count: the smallest number of rows that

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <numbers>
@@ -87,23 +88,57 @@ QByteArray sineTone(const QAudioFormat& format, std::uint32_t frequencyHz, std::
     return pcm;
 }
 
+class QtEndTimer final : public LinuxSound::EndTimer {
+public:
+    QtEndTimer()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_due)
+                m_due();
+        });
+    }
+    void arm(std::int64_t ms, std::function<void()> due) override
+    {
+        m_due = std::move(due);
+        m_timer.start(static_cast<int>(std::max<std::int64_t>(ms, 0)));
+    }
+    void disarm() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_due;
+};
+
 } // namespace
 
-LinuxSound::LinuxSound() : m_systemClock(std::make_unique<SystemClock>()), m_clock(*m_systemClock) {}
+LinuxSound::LinuxSound()
+    : m_systemClock(std::make_unique<SystemClock>()), m_clock(*m_systemClock),
+      m_endTimer(std::make_unique<QtEndTimer>())
+{
+}
 
-LinuxSound::LinuxSound(IClock& clock) : m_clock(clock) {}
+LinuxSound::LinuxSound(IClock& clock, std::unique_ptr<EndTimer> endTimer)
+    : m_clock(clock), m_endTimer(endTimer ? std::move(endTimer) : std::make_unique<QtEndTimer>())
+{
+}
 
 LinuxSound::~LinuxSound()
 {
+    m_endTimer->disarm();
     stopTone();
 }
 
 void LinuxSound::stopTone()
 {
-    if (m_toneSink)
-        m_toneSink->stop();
-    m_toneSink.reset();
+    for (std::unique_ptr<QAudioSink>* sink : {&m_toneSink, &m_lastToneSink}) {
+        if (*sink)
+            (*sink)->stop();
+        sink->reset();
+    }
     m_tone.reset();
+    m_lastTone.reset();
 }
 
 void LinuxSound::stop()
@@ -142,16 +177,53 @@ bool LinuxSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
     if (frequencyHz < LowestTone || frequencyHz > HighestTone)
         return false;
     const std::int64_t now = m_clock.monotonicMs();
-    if (now < m_toneEndsMs)
+    // A tone whose end passed while the thread was busy has ended, and the waiting one followed it.
+    if (m_sounding && now >= m_toneEndsMs)
+        toneEnded();
+    if (m_sounding) {
+        if (!m_waiting)
+            m_waiting = Tone{frequencyHz, durationMs};
         return true;
+    }
+    startTone({frequencyHz, durationMs}, now);
+    return true;
+}
+
+void LinuxSound::CancelBeeps()
+{
+    m_waiting.reset();
+    m_endTimer->disarm();
+    m_sounding = false;
     stopTone();
-    m_toneEndsMs = now + durationMs;
+}
+
+void LinuxSound::toneEnded()
+{
+    m_sounding = false;
+    if (!m_waiting)
+        return;
+    const Tone next = *m_waiting;
+    m_waiting.reset();
+    startTone(next, m_clock.monotonicMs());
+}
+
+void LinuxSound::startTone(const Tone& tone, std::int64_t now)
+{
+    m_sounding = true;
+    m_toneEndsMs = now + tone.durationMs;
     ++m_tonesStarted;
+    m_endTimer->arm(m_toneEndsMs - m_clock.monotonicMs(), [this] { toneEnded(); });
+
+    // The tone before plays out what the device holds of it; any older one is silent by now.
+    if (m_lastToneSink)
+        m_lastToneSink->stop();
+    m_lastToneSink = std::move(m_toneSink);
+    m_lastTone = std::move(m_tone);
 
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         QApplication::beep();
-        return true;
+        return;
     }
     QAudioFormat format;
     format.setSampleRate(44100);
@@ -162,7 +234,7 @@ bool LinuxSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
 
     // The sink reads the tone from memory on its own; once it has played it all, it is stopped.
     m_tone = std::make_unique<QBuffer>();
-    m_tone->setData(sineTone(format, frequencyHz, durationMs));
+    m_tone->setData(sineTone(format, tone.frequencyHz, tone.durationMs));
     m_tone->open(QIODevice::ReadOnly);
     m_toneSink = std::make_unique<QAudioSink>(device, format);
     QAudioSink* sink = m_toneSink.get();
@@ -172,10 +244,9 @@ bool LinuxSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
     });
     sink->start(m_tone.get());
     if (sink->error() != QAudio::NoError) {
-        stopTone();
+        sink->stop();
         QApplication::beep();
     }
-    return true;
 }
 
 } // namespace wl::platform

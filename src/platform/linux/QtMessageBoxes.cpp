@@ -56,6 +56,21 @@ QMessageBox::Icon iconOf(int style)
 
 } // namespace
 
+void QtMessageBoxes::Notice(const QString& prompt, int style, const QString& title)
+{
+    m_notices.removeIf([](const QPointer<QMessageBox>& box) { return box.isNull(); });
+    for (const QPointer<QMessageBox>& box : m_notices) {
+        if (box->text() == prompt && box->windowTitle() == title)
+            return;
+    }
+    auto* box = new QMessageBox(iconOf(style), title, prompt, QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    m_notices << box;
+    box->show();
+}
+
 int QtMessageBoxes::MsgBox(const QString& prompt, int style, const QString& title)
 {
     QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());

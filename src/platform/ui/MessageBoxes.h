@@ -29,6 +29,9 @@ public:
     virtual ~IMessageBoxes() = default;
     // Modal: pending window messages (timers, clicks on other windows) run while it is open.
     virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+    // The same box with OK alone, shown without waiting: the caller goes on at once and the box stays until the
+    // user closes it. A notice whose text and title are on screen already is not shown a second time.
+    virtual void Notice(const QString& prompt, int style, const QString& title) = 0;
 };
 
 } // namespace wl::platform

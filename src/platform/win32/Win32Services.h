@@ -104,8 +104,9 @@ public:
 };
 
 // winmm PlaySoundA and kernel32 Beep. The Win32 Beep sounds for its whole duration before it returns: here
-// a thread of its own plays one tone at a time, so Beep returns at once, and a tone asked for while one is
-// waiting or sounding is dropped (and succeeds). A frequency outside 37 to 32767 Hz fails at once.
+// a thread of its own plays one tone at a time, so Beep returns at once. A tone asked for while one sounds
+// waits and sounds right after it; one asked for while a tone waits is dropped (and succeeds). A frequency
+// outside 37 to 32767 Hz fails at once.
 class Win32Sound final : public ISound {
 public:
     // Plays a tone on the sound thread, returning when it has sounded.
@@ -120,6 +121,8 @@ public:
 
     CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) override;
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
+    // Drops the tone that waits; the one that sounds ends in its time.
+    void CancelBeeps() override;
     // A tone is waiting or sounding.
     bool sounding() const;
 
@@ -134,7 +137,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<Tone> m_next; // asked for, not yet begun
-    bool m_sounding = false;    // asked for and not yet ended
+    bool m_playing = false;     // begun and not yet ended
     bool m_stopping = false;
     std::thread m_thread; // started with the first tone
 };

@@ -67,9 +67,8 @@ bool Win32Sound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
         return false;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_sounding)
+        if (m_next)
             return true;
-        m_sounding = true;
         m_next = Tone{frequencyHz, durationMs};
         if (!m_thread.joinable())
             m_thread = std::thread([this] { playTones(); });
@@ -78,10 +77,16 @@ bool Win32Sound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs)
     return true;
 }
 
+void Win32Sound::CancelBeeps()
+{
+    const std::lock_guard lock(m_mutex);
+    m_next.reset();
+}
+
 bool Win32Sound::sounding() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_sounding;
+    return m_playing || m_next;
 }
 
 void Win32Sound::playTones()
@@ -93,10 +98,11 @@ void Win32Sound::playTones()
             return;
         const Tone tone = *m_next;
         m_next.reset();
+        m_playing = true;
         lock.unlock();
         m_player(tone.frequencyHz, tone.durationMs);
         lock.lock();
-        m_sounding = false;
+        m_playing = false;
     }
 }
 

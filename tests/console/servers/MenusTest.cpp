@@ -653,5 +653,115 @@ TEST_P(MenuEntryTest, RunsItsHandler)
 INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, ::testing::ValuesIn(kEntries),
                          [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.label); });
 
+// ---- Access keys ---------------------------------------------------------------------------------------------
+
+// Alt and a letter on the main window, as the keyboard sends them: a key the menu bar shares with a button
+// opens the menu, as on Windows; the keys of one button each press it.
+class AccessKeyTest : public ServersFixture {
+protected:
+    Form1& shown()
+    {
+        Form1& f = startProgram();
+        f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return f;
+    }
+    // The key goes to the widget with the focus in the main window, made the active window again first (the
+    // offscreen platform may leave a closed menu active).
+    static void altKey(Form1& f, char letter)
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (QApplication::activeWindow() == &f)
+                    return true;
+                f.activateWindow();
+                return false;
+            },
+            2000));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        QTest::keyClick(target, Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+    }
+    // A button's key presses it as an animated click, which ends a moment later.
+    static bool pressed(const std::function<bool()>& done) { return QTest::qWaitFor(done, 2000); }
+    // Escape closes the menu and then takes the keyboard away from the menu bar, as a user leaves it.
+    static void closeMenu(QMenu* menu)
+    {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        if (QWidget* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            QTest::keyClick(bar, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+    }
+};
+
+TEST_F(AccessKeyTest, KeySharedWithAButtonOpensTheMenu)
+{
+    Form1& f = shown();
+    const QStringList paneBefore = pane(f);
+
+    altKey(f, 'l');
+    EXPECT_TRUE(f.mnulog->isVisible()) << "Alt+L opened no menu";
+    closeMenu(f.mnulog);
+    QTest::qWait(300);
+    EXPECT_EQ(pane(f), paneBefore) << "Alt+L pressed \"&Local \"";
+
+    altKey(f, 'e');
+    EXPECT_TRUE(f.mnuemailoptions->isVisible()) << "Alt+E opened no menu";
+    closeMenu(f.mnuemailoptions);
+    QTest::qWait(300);
+    EXPECT_FALSE(programEnded()) << "Alt+E pressed \"&Exit Program\"";
+
+    // Again, each time the same menu, whatever has the focus now.
+    for (int round = 0; round < 3; ++round) {
+        altKey(f, 'l');
+        EXPECT_TRUE(f.mnulog->isVisible()) << "round " << round;
+        closeMenu(f.mnulog);
+    }
+    EXPECT_EQ(pane(f), paneBefore);
+    // The buttons still show their letters.
+    EXPECT_EQ(f.Command10->text(), "&Local ");
+    EXPECT_EQ(f.Command4->text(), "&Exit Program");
+    EXPECT_TRUE(tp().msg().boxes().empty());
+}
+
+TEST_F(AccessKeyTest, ButtonsOwnKeysPressThem)
+{
+    Form1& f = shown();
+    tp().msg().expect("Please select an Item ", OK);
+    altKey(f, 'r');
+    EXPECT_TRUE(pressed([&] { return tp().msg().boxes().size() == 1; })) << "Alt+R did not press \"&Remove Server\"";
+
+    tp().dialogs().queueComputer(std::nullopt);
+    altKey(f, 'b');
+    EXPECT_TRUE(pressed([&] { return tp().dialogs().pendingAnswers() == 0; })) << "Alt+B did not press \"&Browse...\"";
+
+    tp().msg().expect("There are no Services to be monitored,  please configure Services to be monitored !    ", OK);
+    altKey(f, 'c');
+    EXPECT_TRUE(pressed([&] { return tp().msg().boxes().size() == 2; }))
+        << "Alt+C did not press \"&Check Services Now...\"";
+
+    altKey(f, 'v');
+    EXPECT_TRUE(f.mnuMenu->isVisible()) << "Alt+V opened no menu";
+    closeMenu(f.mnuMenu);
+}
+
+// Two buttons with one key: as on Windows, the key takes the focus from one to the other and presses neither.
+TEST_F(AccessKeyTest, KeyOfTwoButtonsMovesTheFocusBetweenThem)
+{
+    Form1& f = shown();
+    const std::size_t plays = tp().sound().plays().size();
+    altKey(f, 'a');
+    EXPECT_EQ(QApplication::focusWidget(), f.Command13);
+    altKey(f, 'a');
+    EXPECT_EQ(QApplication::focusWidget(), f.Command12);
+    altKey(f, 'a');
+    EXPECT_EQ(QApplication::focusWidget(), f.Command13);
+    // An animated click would have ended by now.
+    QTest::qWait(300);
+    EXPECT_TRUE(openAddServerWindows().isEmpty()) << "Alt+A pressed \"&Add Server...\"";
+    EXPECT_EQ(tp().sound().plays().size(), plays) << "Alt+A pressed \"Reset &Alert\"";
+    EXPECT_TRUE(tp().msg().boxes().empty());
+}
+
 } // namespace
 } // namespace wl::testing

@@ -1,6 +1,7 @@
 #include "ServersFixture.h"
 
 #include "common/FileFixture.h"
+#include "support/InputEvents.h"
 
 #include "common/DataFolder.h"
 #include "common/Globals.h"
@@ -515,6 +516,81 @@ TEST_F(ServersPaneTest, RemoveThatCannotRewriteComputersKeepsTheServer)
     EXPECT_EQ(readFile("Computers"), "SRV-A\r\nSRV-FILE01\r\n");
     EXPECT_EQ(readFile("SRV-FILE01"), serverFile);
 }
+
+// After a removal no server is chosen: the next press asks for one instead of taking the item the view moved
+// to, whether the removal came by the button or by the pane's menu, and whether that item is monitored or not.
+struct SecondRemoveCase {
+    const char* label;
+    const char* neighbour; // the Computerlist line after SRV-DB01
+    bool byMenu;
+};
+
+class SecondRemoveTest : public ServersFixture, public ::testing::WithParamInterface<SecondRemoveCase> {};
+
+TEST_P(SecondRemoveTest, AsksForAnItemAndKeepsTheNeighbour)
+{
+    const SecondRemoveCase& c = GetParam();
+    const bool monitored = QByteArray(c.neighbour).endsWith("monitored");
+    writeFile("Computers", monitored ? "SRV-DB01\r\nNOTES.TXT\r\n" : "SRV-DB01\r\n");
+    writeFile("Computerlist", "SRV-DB01\tmonitored\r\n" + QByteArray(c.neighbour) + "\r\n");
+    const QByteArray notes = "Spooler;Spooler;;;;;;\r\n[Properties:]\r\n[EOF]\r\n";
+    writeFile("notes.txt", notes);
+    Form1& f = startProgram();
+    f.show();
+    const auto clickItem = [&](const QString& name, Qt::MouseButton button) {
+        QTreeWidgetItem* item = f.ListView2->topLevelItem(f.ListView2->findItem(name) - 1);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(f.ListView2->viewport(), button, {}, f.ListView2->visualItemRect(item).center());
+    };
+    const auto remove = [&] {
+        if (!c.byMenu) {
+            QTest::mouseClick(f.Command14, Qt::LeftButton);
+            return;
+        }
+        // A right click on the item the user means, or, once none is chosen, on the pane's empty part.
+        tp().dialogs().queuePopup(QStringLiteral("Remove Server"));
+        const int first = f.ListView2->count() > 0 ? 1 : 0;
+        const QRect last =
+            first ? f.ListView2->visualItemRect(f.ListView2->topLevelItem(f.ListView2->count() - 1)) : QRect();
+        const QPoint below(10, last.isValid() ? last.bottom() + 20 : 10);
+        mouse(f.ListView2->viewport(), QEvent::MouseButtonPress, below, Qt::RightButton);
+        mouse(f.ListView2->viewport(), QEvent::MouseButtonRelease, below, Qt::RightButton);
+    };
+
+    clickItem("SRV-DB01", Qt::LeftButton);
+    ASSERT_EQ(f.Text1->Text(), "SRV-DB01");
+    tp().msg().expect(kRemoveMonitored, OK);
+    if (c.byMenu) {
+        tp().dialogs().queuePopup(QStringLiteral("Remove Server"));
+        clickItem("SRV-DB01", Qt::RightButton);
+    } else {
+        remove();
+    }
+    ASSERT_EQ(f.ListView2->count(), 1);
+    ASSERT_EQ(f.ListView2->text(1).toStdString(), "NOTES.TXT");
+    EXPECT_EQ(f.selectedserver(), 0) << "the view chose the next server by itself";
+
+    tp().msg().expect(kSelectItem, OK);
+    remove();
+
+    EXPECT_EQ(f.ListView2->count(), 1);
+    EXPECT_EQ(readFile("notes.txt"), notes);
+    EXPECT_EQ(readFile("Computers"), monitored ? "NOTES.TXT\r\n" : "");
+    EXPECT_EQ(tp().msg().boxes().back().prompt, kSelectItem);
+    EXPECT_EQ(tp().msg().pendingExpectations(), 0u);
+}
+
+const SecondRemoveCase kSecondRemoveCases[] = {
+    {"ButtonUnmonitoredNeighbour", "NOTES.TXT", false},
+    {"ButtonMonitoredNeighbour", "NOTES.TXT\tmonitored", false},
+    {"MenuUnmonitoredNeighbour", "NOTES.TXT", true},
+    {"MenuMonitoredNeighbour", "NOTES.TXT\tmonitored", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, SecondRemoveTest, ::testing::ValuesIn(kSecondRemoveCases),
+                         [](const ::testing::TestParamInfo<SecondRemoveCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ServersPaneTest, RemoveWithoutSelectionAsksForOne)
 {

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace wl::platform {
 namespace {
@@ -91,26 +94,141 @@ TEST(LinuxSound, StopSucceedsWhetherOrNotASoundPlays)
     EXPECT_TRUE(sound.playing().isEmpty());
 }
 
-// A tone starts and the call returns while it sounds, without moving time; one asked for meanwhile is dropped,
-// the next after its end sounds. The alarm asks for a 500 ms tone every 250 ms.
-TEST(LinuxSound, ToneSoundsOnItsOwnAndDropsTonesAskedForMeanwhile)
-{
+// The end timer on the still clock: the test fires it when the clock has reached its time.
+class ManualEndTimer final : public LinuxSound::EndTimer {
+public:
+    explicit ManualEndTimer(StillClock& clock) : m_clock(clock) {}
+    void arm(std::int64_t ms, std::function<void()> due) override
+    {
+        m_dueAt = m_clock.now + ms;
+        m_due = std::move(due);
+    }
+    void disarm() override { m_dueAt.reset(); }
+    // Fires the timer when it is due by now.
+    void runDue()
+    {
+        if (m_dueAt && *m_dueAt <= m_clock.now) {
+            m_dueAt.reset();
+            m_due();
+        }
+    }
+    std::optional<std::int64_t> dueAt() const { return m_dueAt; }
+
+private:
+    StillClock& m_clock;
+    std::optional<std::int64_t> m_dueAt;
+    std::function<void()> m_due;
+};
+
+struct TimedSound {
     StillClock clock;
-    LinuxSound sound(clock);
+    ManualEndTimer* timer = nullptr;
+    std::unique_ptr<LinuxSound> sound;
+    TimedSound()
+    {
+        auto t = std::make_unique<ManualEndTimer>(clock);
+        timer = t.get();
+        sound = std::make_unique<LinuxSound>(clock, std::move(t));
+    }
+    // Moves the clock to at, firing the end timer on the way when it falls due.
+    void runTo(std::int64_t at)
+    {
+        while (timer->dueAt() && *timer->dueAt() <= at) {
+            clock.now = *timer->dueAt();
+            timer->runDue();
+        }
+        clock.now = at;
+    }
+};
+
+// A tone starts and the call returns while it sounds, without moving time. One asked for meanwhile waits and
+// starts as that one ends; one asked for while a tone waits is dropped.
+TEST(LinuxSound, ToneAskedForWhileOneSoundsFollowsItAndAThirdIsDropped)
+{
+    TimedSound t;
+    LinuxSound& sound = *t.sound;
     EXPECT_FALSE(sound.Beep(20, 500));
     EXPECT_EQ(sound.tonesStarted(), 0);
     EXPECT_TRUE(sound.Beep(1300, 500));
-    EXPECT_EQ(clock.now, 1000);
+    EXPECT_EQ(t.clock.now, 1000);
     EXPECT_EQ(sound.tonesStarted(), 1);
-    clock.now += 250;
+    t.runTo(1250);
     EXPECT_TRUE(sound.Beep(1300, 500));
     EXPECT_EQ(sound.tonesStarted(), 1);
-    clock.now += 249;
+    t.runTo(1499);
     EXPECT_TRUE(sound.Beep(1200, 100));
     EXPECT_EQ(sound.tonesStarted(), 1);
-    clock.now += 1;
+    t.runTo(1500);
+    EXPECT_EQ(sound.tonesStarted(), 2) << "the waiting tone starts as the first ends";
+    t.runTo(2100);
+    EXPECT_EQ(sound.tonesStarted(), 2) << "the third tone was dropped";
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    EXPECT_EQ(sound.tonesStarted(), 3);
+}
+
+// The alarm asks for a 500 ms tone every 250 ms. Whenever its ticks come, a little early or late, each tone starts
+// as the one before ends: no gap, as with the blocking tone.
+TEST(LinuxSound, AlarmTonesFollowEachOtherWithoutGaps)
+{
+    for (const std::int64_t jitter : {0, -1, -5, 3, 20}) {
+        TimedSound t;
+        std::vector<std::int64_t> starts;
+        int started = 0;
+        for (int tick = 0; tick < 80; ++tick) {
+            // Ticks a little off their times, one way and the other, as a busy thread delivers them.
+            const std::int64_t at = 1000 + tick * 250 + (tick % 2 ? jitter : -jitter);
+            for (std::int64_t ms = t.clock.now; ms <= at; ++ms) {
+                t.runTo(ms);
+                if (t.sound->tonesStarted() != started) {
+                    started = t.sound->tonesStarted();
+                    starts.push_back(t.clock.now);
+                }
+            }
+            ASSERT_TRUE(t.sound->Beep(1300, 500));
+            if (t.sound->tonesStarted() != started) {
+                started = t.sound->tonesStarted();
+                starts.push_back(t.clock.now);
+            }
+        }
+        ASSERT_GE(starts.size(), 35u) << "jitter " << jitter;
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            ASSERT_EQ(starts[i] - starts[i - 1], 500) << "jitter " << jitter << ", tone " << i;
+    }
+}
+
+// The end of the alarm drops the waiting tone and ends the sounding one at once.
+TEST(LinuxSound, CancelDropsTheWaitingToneAndSilencesAtOnce)
+{
+    TimedSound t;
+    LinuxSound& sound = *t.sound;
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    t.runTo(1250);
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    sound.CancelBeeps();
+    EXPECT_FALSE(t.timer->dueAt());
+    t.runTo(3000);
+    EXPECT_EQ(sound.tonesStarted(), 1);
+    // The next alarm starts at once.
     EXPECT_TRUE(sound.Beep(1300, 500));
     EXPECT_EQ(sound.tonesStarted(), 2);
+    sound.CancelBeeps();
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    EXPECT_EQ(sound.tonesStarted(), 3) << "a cancelled tone sounds no more";
+}
+
+// A thread busy past a tone's end: the waiting tone starts at the next call, and that call's tone waits.
+TEST(LinuxSound, EndNoticedLateStartsTheWaitingToneFirst)
+{
+    TimedSound t;
+    LinuxSound& sound = *t.sound;
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    t.clock.now = 1250;
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    t.clock.now = 1700; // the end timer did not get its turn
+    EXPECT_TRUE(sound.Beep(1200, 100));
+    EXPECT_EQ(sound.tonesStarted(), 2);
+    t.runTo(2200);
+    EXPECT_EQ(sound.tonesStarted(), 3);
 }
 
 } // namespace

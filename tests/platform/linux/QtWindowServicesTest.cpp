@@ -95,6 +95,44 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"YesNoNo", 36, QMessageBox::No, mb::No, QMessageBox::Question, 2, QMessageBox::Yes}),
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
+// A notice returns at once and stays on screen, not modal; its text while it is open is not shown twice, and
+// once it is closed the next one shows again.
+TEST(QtMessageBoxes, NoticeReturnsAtOnceAndShowsOnce)
+{
+    const auto notices = [] {
+        QList<QMessageBox*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown << box;
+        }
+        return shown;
+    };
+    QtMessageBoxes boxes;
+    boxes.Notice(" Error  70  occured:   Permission denied", mb::Critical, "Wardline");
+    ASSERT_EQ(notices().size(), 1);
+    QMessageBox* box = notices().first();
+    EXPECT_EQ(box->text(), " Error  70  occured:   Permission denied");
+    EXPECT_EQ(box->windowTitle(), "Wardline");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    boxes.Notice(" Error  70  occured:   Permission denied", mb::Critical, "Wardline");
+    EXPECT_EQ(notices().size(), 1);
+    boxes.Notice("Windows Sockets error occurred in Cleanup.", mb::Exclamation, "Wardline");
+    EXPECT_EQ(notices().size(), 2);
+
+    for (QMessageBox* open : notices())
+        open->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(notices().isEmpty());
+    boxes.Notice(" Error  70  occured:   Permission denied", mb::Critical, "Wardline");
+    ASSERT_EQ(notices().size(), 1);
+    notices().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 struct FilterCase {
     const char* name;
     const char* windows;

@@ -29,6 +29,9 @@ public:
 
     CallResult PlaySoundA(const std::optional<std::string>& name, std::uint32_t flags) override;
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
+    // Counted: the recording tones block, so nothing waits.
+    void CancelBeeps() override { ++m_cancels; }
+    int beepsCancelled() const { return m_cancels; }
 
     // The outcome of the next PlaySoundA, start or stop (for example {false, 2} or {false, 263}).
     void queuePlayResult(CallResult result) { m_results.push_back(result); }
@@ -44,6 +47,7 @@ private:
     std::vector<Tone> m_tones;
     std::deque<CallResult> m_results;
     std::optional<std::string> m_playing;
+    int m_cancels = 0;
 };
 
 } // namespace wl::platform

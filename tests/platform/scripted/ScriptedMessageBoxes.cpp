@@ -30,6 +30,8 @@ int ScriptedMessageBoxes::MsgBox(const QString& prompt, int style, const QString
 {
     m_boxes.push_back({prompt, style, title, 0});
     const std::size_t index = m_boxes.size() - 1;
+    if (m_whileOpen)
+        m_whileOpen();
 
     if (!m_expected.empty() && m_expected.front().matcher(prompt)) {
         Expectation e = std::move(m_expected.front());
@@ -53,6 +55,16 @@ int ScriptedMessageBoxes::MsgBox(const QString& prompt, int style, const QString
     }
     m_boxes[index].answer = answer;
     return answer;
+}
+
+void ScriptedMessageBoxes::Notice(const QString& prompt, int style, const QString& title)
+{
+    for (std::size_t i = m_notices.size() - m_openNotices; i < m_notices.size(); ++i) {
+        if (m_notices[i].prompt == prompt && m_notices[i].title == title)
+            return;
+    }
+    m_notices.push_back({prompt, style, title, mb::OK});
+    ++m_openNotices;
 }
 
 void ScriptedMessageBoxes::expect(const QString& prompt, int answer, std::function<void()> whileOpen)

@@ -31,6 +31,8 @@ public:
     ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
 
     int MsgBox(const QString& prompt, int style, const QString& title) override;
+    // Recorded as shown and left open until closeNotices(); the same text and title while open is not shown again.
+    void Notice(const QString& prompt, int style, const QString& title) override;
 
     void expect(const QString& prompt, int answer, std::function<void()> whileOpen = {});
     // description names the expected box in failure messages.
@@ -39,7 +41,14 @@ public:
     // Unexpected boxes get answer (or, with none, the style's cancelling button) and do not fail.
     void answerAll(std::optional<int> answer = std::nullopt);
 
+    // Runs while every box is open, before it is answered: a test's "nobody answers yet".
+    void setWhileOpen(std::function<void()> whileOpen) { m_whileOpen = std::move(whileOpen); }
+
     const std::vector<Box>& boxes() const { return m_boxes; }
+    // The notices shown, in order; those still open.
+    const std::vector<Box>& notices() const { return m_notices; }
+    std::size_t openNotices() const { return m_openNotices; }
+    void closeNotices() { m_openNotices = 0; }
     std::size_t pendingExpectations() const { return m_expected.size(); }
 
     // The answer a box of this style gets when nothing else decides: Cancel, No, Abort or OK.
@@ -54,6 +63,9 @@ private:
     };
 
     std::vector<Box> m_boxes;
+    std::vector<Box> m_notices;
+    std::size_t m_openNotices = 0; // the last ones of m_notices
+    std::function<void()> m_whileOpen;
     std::deque<Expectation> m_expected;
     std::optional<std::optional<int>> m_answerAll;
 };

@@ -121,22 +121,23 @@ TEST(Win32ClockTest, LocalTimeIsTodayAndMonotonicTimeMoves)
     EXPECT_LT(clock.localNowMs(), 4102444800000LL);
 }
 
-// Beep hands the tone to the sound thread and returns while it sounds; a tone asked for meanwhile is dropped,
-// the next after its end sounds. The alarm asks for a 500 ms tone every 250 ms.
-TEST(Win32SoundTest, ATonePlaysOnItsOwnAndOneAskedForMeanwhileIsDropped)
+// Beep hands the tone to the sound thread and returns while it sounds; a tone asked for meanwhile waits and
+// sounds right after it, one more is dropped, and the end of the alarm drops the waiting one. The alarm asks for
+// a 500 ms tone every 250 ms.
+TEST(Win32SoundTest, AToneAskedForWhileOneSoundsFollowsItAndAThirdIsDropped)
 {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> played;
-    bool release = false;
+    int releases = 0;
     // Sounds until released, as the Win32 Beep sounds for its duration; at most 10 s, so that a Beep that waited
     // for it fails by its time instead of hanging.
     platform::Win32Sound sound([&](std::uint32_t frequencyHz, std::uint32_t durationMs) {
         std::unique_lock lock(mutex);
         played.emplace_back(frequencyHz, durationMs);
         changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
-        release = false;
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return releases > 0; });
+        --releases;
     });
     const auto tonesPlayed = [&] {
         const std::lock_guard lock(mutex);
@@ -145,6 +146,17 @@ TEST(Win32SoundTest, ATonePlaysOnItsOwnAndOneAskedForMeanwhileIsDropped)
     const auto waitFor = [&](auto done) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10), done);
+    };
+    const auto release = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            ++releases;
+        }
+        changed.notify_all();
+    };
+    const auto waitUntilSilent = [&] {
+        for (int i = 0; i < 1000 && sound.sounding(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
 
     EXPECT_FALSE(sound.Beep(20, 500));
@@ -158,27 +170,26 @@ TEST(Win32SoundTest, ATonePlaysOnItsOwnAndOneAskedForMeanwhileIsDropped)
     EXPECT_TRUE(sound.Beep(1200, 100));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "Beep waited for the tone";
     EXPECT_TRUE(sound.sounding());
-    EXPECT_EQ(tonesPlayed(), 1u) << "tones asked for while one sounds are dropped";
-
-    {
-        const std::lock_guard lock(mutex);
-        release = true;
-    }
-    changed.notify_all();
-    for (int i = 0; i < 1000 && sound.sounding(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(sound.sounding());
     EXPECT_EQ(tonesPlayed(), 1u);
 
+    release();
+    ASSERT_TRUE(waitFor([&] { return played.size() == 2; })) << "the waiting tone did not follow";
+    release();
+    waitUntilSilent();
+    EXPECT_FALSE(sound.sounding());
+    EXPECT_EQ(tonesPlayed(), 2u) << "the third tone was dropped";
+    EXPECT_EQ(played[1], std::make_pair(1300u, 500u));
+
+    // The end of the alarm: the waiting tone goes, the sounding one ends in its time.
     EXPECT_TRUE(sound.Beep(1200, 100));
-    ASSERT_TRUE(waitFor([&] { return played.size() == 2; }));
-    EXPECT_EQ(played[0], std::make_pair(1300u, 500u));
-    EXPECT_EQ(played[1], std::make_pair(1200u, 100u));
-    {
-        const std::lock_guard lock(mutex);
-        release = true;
-    }
-    changed.notify_all();
+    ASSERT_TRUE(waitFor([&] { return played.size() == 3; }));
+    EXPECT_TRUE(sound.Beep(1300, 500));
+    sound.CancelBeeps();
+    release();
+    waitUntilSilent();
+    EXPECT_FALSE(sound.sounding());
+    EXPECT_EQ(tonesPlayed(), 3u);
+    EXPECT_EQ(played[2], std::make_pair(1200u, 100u));
 }
 
 // A sound object that goes while its tone sounds waits for the end of that tone.
