@@ -115,13 +115,12 @@ AWAIT_TENTHS=400 await shows 'Wardline  Version' || fail "the main window did no
 log_file="$program_dir/Jobs.log"
 [ -f "$log_file" ] && [ ! -s "$log_file" ] || fail "a first start leaves no empty Jobs.log"
 
-# "   &Log   " > "Show Logfile", its first entry. Alt+L is the mnemonic of the button "&Local " too: the first
-# press moves the focus to that button, the second opens the menu.
-open_viewer 'Jobs\.log' alt+l alt+l Return
+# "   &Log   " > "Show Logfile", its first entry (Alt+L opens the menu, though the button "&Local " shares it).
+open_viewer 'Jobs\.log' alt+l Return
 echo "the empty job log opens in: $(xprop -id "$viewer" WM_CLASS)"
 close_viewer 'Jobs\.log'
 printf '18.12.2026 09:30:00\tSRV-FILE01\tDfs\tStopped\r\n' >>"$log_file"
-open_viewer 'Jobs\.log' alt+l alt+l Return
+open_viewer 'Jobs\.log' alt+l Return
 echo "the job log opens in: $(xprop -id "$viewer" WM_CLASS)"
 
 # "    I&nfo    " > "Help...", below "About"; the viewer names the help file's title.
