@@ -28,7 +28,7 @@ public:
     explicit ListView(QWidget* parent = nullptr);
 
     void setImageList(const ImageList* images) { m_images = images; }
-    // Adds a column header of the given width in twips.
+    // Adds a column header of the given width in twips, wider where the caption needs more.
     void addColumn(const QString& caption, int widthTwips);
     int columnCount() const { return QTreeWidget::columnCount(); }
     void setHeaderHidden(bool hidden) { QTreeWidget::setHeaderHidden(hidden); }

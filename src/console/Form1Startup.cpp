@@ -13,6 +13,7 @@
 #include "monitoring/Form2.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -365,14 +366,20 @@ void Form1::Form_Load()
         bringBack();
     });
 
+    bool placeRestored = false;
     if (s.mainleft.value() != 0) {
         const std::optional<int> left = storedTwips(s.mainleft);
         const std::optional<int> top = storedTwips(s.maintop);
         if (left && top) {
             setLeft(*left);
             setTop(*top);
+            placeRestored = true;
         }
     }
+    if (placeRestored)
+        platform::bringOntoScreen(*this);
+    else
+        platform::fitOnScreen(*this);
 
     // The program is reached through its window and its tray icon only: no task-bar button.
     setWindowFlag(Qt::Tool, true);
