@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -313,6 +314,8 @@ void Form9::Form_Load()
     // The rows' dates and times are the platform's forms: their columns hold the widest of them.
     ColumnFit::widen(*ListView1, 0, ColumnFit::cellWidth(*ListView1, ColumnFit::dateTexts()));
     ColumnFit::widen(*ListView1, 1, ColumnFit::cellWidth(*ListView1, ColumnFit::timeTexts()));
+    if (s.reportheight.value() == 0)
+        holdColumns();
 
     // A pass that meets a running traversal is put off to the first tick after it.
     if (TraversalGuard::running())
@@ -363,6 +366,17 @@ void Form9::applyStoredGeometry()
     // the window manager puts around it would add to the stored size.
     if (frameGeometry().size() == size())
         m_outerWanted = placed.size();
+}
+
+void Form9::holdColumns()
+{
+    // The list is 200 twips narrower than the window (Form_Resize), with room for its vertical scroll bar.
+    const int list = ListView1->header()->length() + 2 * ListView1->frameWidth() +
+                     ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    const int wanted = list + px(200);
+    if (width() < wanted)
+        resize(wanted, height());
+    platform::fitOnScreen(*this);
 }
 
 bool Form9::event(QEvent* event)

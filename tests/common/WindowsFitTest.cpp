@@ -30,7 +30,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
@@ -40,10 +42,46 @@
 #include <QTimer>
 #include <functional>
 
+// Before the application exists, which reads them once: the scale, and for the offscreen platform a screen
+// of 1280 by 1024 pixels, as an X server gives by default (1.5 times scale leaves 853 by 683 of it).
+namespace {
+
+class ScreenSetting {
+public:
+    ScreenSetting()
+    {
 #ifdef WARDLINE_SCALE_FACTOR
-// Before the application exists, which reads it once.
-static const bool scaled = (qputenv("QT_SCALE_FACTOR", WARDLINE_SCALE_FACTOR), true);
+        qputenv("QT_SCALE_FACTOR", WARDLINE_SCALE_FACTOR);
 #endif
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        const bool offscreen = platform == "offscreen" || (platform.isEmpty() && qgetenv("DISPLAY").isEmpty());
+        if (!offscreen)
+            return;
+        m_path = QDir::temp().filePath(
+            QStringLiteral("wardline-fit-screen-%1.json").arg(QCoreApplication::applicationPid()));
+        QFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(R"({"screens": [{"name": "fit", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(m_path).toLocal8Bit());
+    }
+    ~ScreenSetting()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    ScreenSetting(const ScreenSetting&) = delete;
+    ScreenSetting& operator=(const ScreenSetting&) = delete;
+
+private:
+    QString m_path;
+};
+
+const ScreenSetting screenSetting;
+
+} // namespace
 
 namespace wl::testing {
 namespace {
@@ -72,7 +110,8 @@ void settle(QWidget& window)
     framing.start();
     while (framing.elapsed() < 700)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + testName() + QStringLiteral(".png"));
+    if (!QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + testName() + QStringLiteral(".png")))
+        ADD_FAILURE() << "no picture saved in " << folder.toStdString();
 }
 
 class WindowsFitTest : public ReportFixture {
@@ -294,6 +333,8 @@ TEST_P(MessageBoxFitTest, ShowsItsWholeTitleAndTextAndHasAFixedSize)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageBoxFitTest,
     ::testing::Values(BoxCase{"Plain", "Item already exists !", 0, "Wardline"},
+                      BoxCase{"Critical", "File not found!", 16, "Wardline"},
+                      BoxCase{"Empty", "", 16, "Wardline"},
                       BoxCase{"Information", "Please select an Item ", 64, "Wardline"},
                       BoxCase{"Exclamation", "Invalid Servername !", 48, "Wardline"},
                       BoxCase{"Question", "Delete Logfile ?", 36, "Wardline"},

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
@@ -75,7 +76,8 @@ inline void label(const QWidget& window, const QLabel& l, QStringList& found)
     const QRect inside = l.contentsRect().marginsRemoved(QMargins(l.margin(), l.margin(), l.margin(), l.margin()));
     const int lines = static_cast<int>(text.count(u'\n')) + 1;
     const int indent = l.indent() > 0 ? l.indent() : 0;
-    if (widest(metrics, text) + indent > inside.width() || metrics.height() * lines > inside.height() + 1) {
+    // One pixel is the rounding of a scale that is not whole.
+    if (widest(metrics, text) + indent > inside.width() + 1 || metrics.height() * lines > inside.height() + 1) {
         found << where(window, l) + QStringLiteral(" \"") + text + QStringLiteral("\": needs ") +
                      QString::number(widest(metrics, text) + indent) + u'x' + QString::number(metrics.height() * lines) +
                      QStringLiteral(", has ") + QString::number(inside.width()) + u'x' + QString::number(inside.height());
@@ -102,7 +104,7 @@ inline void button(const QWidget& window, const QAbstractButton& b, QStringList&
     int needed = b.fontMetrics().horizontalAdvance(shown(b.text()));
     if (!b.icon().isNull() && contents == QStyle::SE_PushButtonContents)
         needed += b.iconSize().width() + 4;
-    if (needed > room.width() || b.fontMetrics().height() > room.height() + 1) {
+    if (needed > room.width() + 1 || b.fontMetrics().height() > room.height() + 1) {
         found << where(window, b) + QStringLiteral(" \"") + b.text() + QStringLiteral("\": needs ") +
                      QString::number(needed) + QStringLiteral(", has ") + QString::number(room.width());
     }
@@ -131,6 +133,14 @@ inline void groupBox(const QWidget& window, const QGroupBox& box, QStringList& f
     }
 }
 
+// A window as wide as its screen allows (less a frame that the manager may not have given it yet): what it
+// cannot show is reached by scrolling.
+inline bool heldByTheScreen(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    return screen && window.frameGeometry().width() >= screen->availableGeometry().width() - 10;
+}
+
 inline void columns(const QWidget& window, const QTreeView& view, QStringList& found)
 {
     const QHeaderView& header = *view.header();
@@ -146,10 +156,16 @@ inline void columns(const QWidget& window, const QTreeView& view, QStringList& f
         const QString caption = model->headerData(column, Qt::Horizontal).toString();
         const int width = header.sectionSize(column);
         if (!view.isHeaderHidden()) {
+            // The part of the column the view shows unscrolled, unless the screen holds the window back.
+            int shown = width;
+            if (!heldByTheScreen(window)) {
+                const int left = header.sectionPosition(column);
+                shown = std::min(left + width, view.viewport()->width()) - left;
+            }
             const int needed = header.fontMetrics().horizontalAdvance(caption) + 2 * margin + arrow;
-            if (needed > width) {
+            if (needed > shown) {
                 found << where(window, view) + QStringLiteral(" header \"") + caption + QStringLiteral("\": needs ") +
-                             QString::number(needed) + QStringLiteral(", has ") + QString::number(width);
+                             QString::number(needed) + QStringLiteral(", has ") + QString::number(shown);
             }
         }
         if (caption != QLatin1String("Date:") && caption != QLatin1String("Time:"))
@@ -186,18 +202,18 @@ inline void lineEdit(const QWidget& window, const QLineEdit& edit, QStringList& 
     }
 }
 
-// The height at which a label's text stands, as its alignment puts it.
-inline int textMiddle(const QLabel& l)
+// The height at which a label's text stands in its parent, as its alignment puts it.
+inline double textMiddle(const QLabel& l)
 {
     const QRect inside = l.contentsRect();
-    const int lineHeight = l.fontMetrics().height();
+    const double lineHeight = l.fontMetrics().height();
     const Qt::Alignment vertical = l.alignment() & Qt::AlignVertical_Mask;
-    int top = inside.top() + (inside.height() - lineHeight) / 2;
+    double top = inside.top() + (inside.height() - lineHeight) / 2;
     if (vertical & Qt::AlignTop)
         top = inside.top();
     else if (vertical & Qt::AlignBottom)
         top = inside.bottom() + 1 - lineHeight;
-    return l.mapTo(l.parentWidget(), QPoint(0, top + lineHeight / 2)).y();
+    return l.y() + top + lineHeight / 2;
 }
 
 inline void level(const QWidget& window, const QLabel& l, QStringList& found)
@@ -220,8 +236,8 @@ inline void level(const QWidget& window, const QLabel& l, QStringList& found)
         const bool beside = theirs.left() >= mine.right() && theirs.left() - mine.right() < 3 * l.fontMetrics().height();
         if (!sameRow || !beside)
             continue;
-        const int apart = std::abs(textMiddle(l) - theirs.center().y());
-        if (apart > 2) {
+        const double apart = std::abs(textMiddle(l) - (theirs.top() + theirs.height() / 2.0));
+        if (apart > 1.0) {
             found << where(window, l) + QStringLiteral(" \"") + l.text() + QStringLiteral("\" stands ") +
                          QString::number(apart) + QStringLiteral(" px off the middle of ") + where(window, *other);
         }
