@@ -155,8 +155,6 @@ void Form4::Form_Load()
         setLeft(twips(s.popupleft.value()));
         setTop(twips(s.popuptop.value()));
         platform::bringOntoScreen(*this);
-    } else {
-        platform::fitOnScreen(*this);
     }
     showCheckOption();
     for (const Column& c : FailureColumns)

@@ -132,6 +132,9 @@ void Form::showEvent(QShowEvent* event)
     } else if (wanted != size()) {
         resize(wanted);
     }
+    // No larger than the screen, wherever the window goes (a stored place was brought onto it already).
+    if (!m_fixedBorder && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        platform::fitOnScreen(*this);
 }
 
 bool Form::event(QEvent* event)

@@ -81,7 +81,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    // A window shows at least as wide as the window manager needs to show its whole title.
+    // A window shows at least as wide as the window manager needs to show its whole title, and no larger
+    // than its screen's available area.
     void showEvent(QShowEvent* event) override;
 
 private:

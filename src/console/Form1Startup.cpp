@@ -378,8 +378,6 @@ void Form1::Form_Load()
     }
     if (placeRestored)
         platform::bringOntoScreen(*this);
-    else
-        platform::fitOnScreen(*this);
 
     // The program is reached through its window and its tray icon only: no task-bar button.
     setWindowFlag(Qt::Tool, true);

@@ -376,7 +376,6 @@ void Form9::holdColumns()
     const int wanted = list + px(200);
     if (width() < wanted)
         resize(wanted, height());
-    platform::fitOnScreen(*this);
 }
 
 bool Form9::event(QEvent* event)

@@ -124,6 +124,11 @@ protected:
 
     void TearDown() override
     {
+        // "Add Server" windows are no default instances: each test closes its own.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Dialog1*>(w))
+                w->close();
+        }
         ReportFixture::TearDown();
         QLocale::setDefault(QLocale::c());
     }
@@ -387,9 +392,12 @@ TEST_P(FixedDialogTest, HasAFixedBorderWithoutMinimiseAndMaximise)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    EXPECT_EQ(dialog.size(), dialog.minimumSize());
-    EXPECT_TRUE(dialog.size().width() >= dialog.minimumSizeHint().width() &&
-                dialog.size().height() >= dialog.minimumSizeHint().height());
+    // Within the pixel that a scale of 1.5 may round the granted size by.
+    const QSize apart = dialog.size() - dialog.minimumSize();
+    EXPECT_TRUE(std::abs(apart.width()) <= 1 && std::abs(apart.height()) <= 1)
+        << dialog.width() << "x" << dialog.height();
+    EXPECT_TRUE(dialog.width() + 1 >= dialog.minimumSizeHint().width() &&
+                dialog.height() + 1 >= dialog.minimumSizeHint().height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FixedDialogTest, ::testing::ValuesIn(SmallDialogs),

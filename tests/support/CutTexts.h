@@ -2,7 +2,8 @@
 
 // The texts of a window that the toolkit cuts off at the sizes its controls got, found by walking every
 // visible widget of the window:
-//   - the window's title against the window's width (what the manager's title bar needs);
+//   - the window's title against the window's width (what the manager's title bar needs), and the window
+//     against its screen;
 //   - labels (each line, across and down), push buttons, check and option boxes, group-box titles;
 //   - column headers against their columns (the header's own font), and the cells of "Date:" and "Time:"
 //     columns against theirs;
@@ -253,6 +254,18 @@ inline QStringList cutTexts(const QWidget& window)
     if (window.isWindow() && window.frameGeometry().width() < titleNeeds) {
         found << window.windowTitle() + QStringLiteral(" / title: needs ") + QString::number(titleNeeds) +
                      QStringLiteral(", has ") + QString::number(window.frameGeometry().width());
+    }
+    if (const QScreen* screen = window.screen(); screen && window.isWindow()) {
+        // Larger than the screen while its controls would take less.
+        const QSize area = screen->availableGeometry().size();
+        const QSize frame = window.frameGeometry().size();
+        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+        if ((frame.width() > area.width() && least.width() < window.width()) ||
+            (frame.height() > area.height() && least.height() < window.height())) {
+            found << window.windowTitle() + QStringLiteral(" / window: ") + QString::number(frame.width()) + u'x' +
+                         QString::number(frame.height()) + QStringLiteral(" on a screen of ") +
+                         QString::number(area.width()) + u'x' + QString::number(area.height());
+        }
     }
     QList<const QWidget*> widgets{&window};
     for (const QWidget* w : window.findChildren<const QWidget*>())
