@@ -30,9 +30,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
@@ -42,46 +40,11 @@
 #include <QTimer>
 #include <functional>
 
-// Before the application exists, which reads them once: the scale, and for the offscreen platform a screen
-// of 1280 by 1024 pixels, as an X server gives by default (1.5 times scale leaves 853 by 683 of it).
-namespace {
-
-class ScreenSetting {
-public:
-    ScreenSetting()
-    {
 #ifdef WARDLINE_SCALE_FACTOR
-        qputenv("QT_SCALE_FACTOR", WARDLINE_SCALE_FACTOR);
+// Before the application exists, which reads it once. The test main gives the offscreen platform a screen
+// of 1280 by 1024 pixels, 853 by 683 of them at 1.5 times scale.
+[[maybe_unused]] static const bool scaled = (qputenv("QT_SCALE_FACTOR", WARDLINE_SCALE_FACTOR), true);
 #endif
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        const bool offscreen = platform == "offscreen" || (platform.isEmpty() && qgetenv("DISPLAY").isEmpty());
-        if (!offscreen)
-            return;
-        m_path = QDir::temp().filePath(
-            QStringLiteral("wardline-fit-screen-%1.json").arg(QCoreApplication::applicationPid()));
-        QFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(R"({"screens": [{"name": "fit", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
-                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(m_path).toLocal8Bit());
-    }
-    ~ScreenSetting()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    ScreenSetting(const ScreenSetting&) = delete;
-    ScreenSetting& operator=(const ScreenSetting&) = delete;
-
-private:
-    QString m_path;
-};
-
-const ScreenSetting screenSetting;
-
-} // namespace
 
 namespace wl::testing {
 namespace {
@@ -402,6 +365,24 @@ TEST_P(FixedDialogTest, HasAFixedBorderWithoutMinimiseAndMaximise)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FixedDialogTest, ::testing::ValuesIn(SmallDialogs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fixed dialogs take clicks and keys as before: a name typed into "Add Server" and its OK clicked adds
+// the server; the about box's OK clicked closes it.
+TEST_F(WindowsFitTest, FixedDialogsTakeClicksAndKeys)
+{
+    Form1& main = run();
+    Dialog1* add = Dialog1::open();
+    settle(*add);
+    click(add->Text1);
+    type(add->Text1, QStringLiteral("srv-new"));
+    click(add->OKButton);
+    EXPECT_GT(main.ListView2->findItem(QStringLiteral("SRV-NEW")), 0);
+
+    main.mnuAbout_Click();
+    settle(Form5::get());
+    click(Form5::get().Command3);
+    EXPECT_FALSE(DefaultInstance<Form5>::isLoaded());
+}
 
 // A fixed dialog opened afresh for a longer text takes the size that text needs, and its keys still work.
 TEST_F(WindowsFitTest, ServerPropertiesFitsALongServerNameAndTakesTypedText)
