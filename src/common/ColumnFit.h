@@ -17,7 +17,7 @@ int cellWidth(const QTreeView& view, const QStringList& texts);
 // Widens the column to at least pixels.
 void widen(QTreeView& view, int column, int pixels);
 
-// The texts that DateText::date and DateText::time give over this year and a day: a date or a time column
+// The texts that DateText::date gives over this year and DateText::time over a day: a date or a time column
 // that holds the widest of them holds every date or time.
 QStringList dateTexts();
 QStringList timeTexts();

@@ -366,18 +366,15 @@ void Form1::Form_Load()
         bringBack();
     });
 
-    bool placeRestored = false;
     if (s.mainleft.value() != 0) {
         const std::optional<int> left = storedTwips(s.mainleft);
         const std::optional<int> top = storedTwips(s.maintop);
         if (left && top) {
             setLeft(*left);
             setTop(*top);
-            placeRestored = true;
+            platform::bringOntoScreen(*this);
         }
     }
-    if (placeRestored)
-        platform::bringOntoScreen(*this);
 
     // The program is reached through its window and its tray icon only: no task-bar button.
     setWindowFlag(Qt::Tool, true);

@@ -27,6 +27,14 @@ QMargins estimatedFrame()
     return QMargins(4, title, 4, 8);
 }
 
+// The size the window's controls need is known once they are polished and laid out.
+void layOut(QWidget& window)
+{
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate();
+}
+
 QMargins frameOf(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();
@@ -100,10 +108,7 @@ QRect placedFrame(const QWidget& window, const QRect& frame, const QMargins& mar
 
 void place(QWidget& window, bool move)
 {
-    // The size the window's controls need is known once they are polished and laid out.
-    window.ensurePolished();
-    if (QLayout* layout = window.layout())
-        layout->activate();
+    layOut(window);
     const QMargins margins = frameOf(window);
     const QRect frame(window.frameGeometry().topLeft(), window.size().grownBy(margins));
     const QRect placed = placedFrame(window, frame, margins);
@@ -127,9 +132,7 @@ void fitOnScreen(QWidget& window)
 
 QRect frameOnScreen(QWidget& window, const QRect& frame)
 {
-    window.ensurePolished();
-    if (QLayout* layout = window.layout())
-        layout->activate();
+    layOut(window);
     return placedFrame(window, frame, frameOf(window));
 }
 
