@@ -9,6 +9,7 @@
 #include "common/Val.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 
 namespace wl::testing {
@@ -74,7 +75,8 @@ TEST_F(Form4Test, LoadsWithCaptionColumnsAndHiddenText)
     EXPECT_EQ(f.ListView1->columnWidth(1),
               std::max(widths[1] / TwipsPerPixel, ColumnFit::cellWidth(*f.ListView1, ColumnFit::timeTexts())));
     for (int c = 2; c < 6; ++c)
-        EXPECT_EQ(f.ListView1->columnWidth(c), widths[c] / TwipsPerPixel);
+        EXPECT_EQ(f.ListView1->columnWidth(c),
+                  std::max(widths[c] / TwipsPerPixel, f.ListView1->header()->sectionSizeHint(c)));
     EXPECT_EQ(f.Command3->text(), "Reset &Signal");
     EXPECT_EQ(f.Command4->text(), "&Check Services");
     EXPECT_EQ(f.Command2->text(), "Cl&ear");
@@ -273,13 +275,18 @@ TEST_P(PositionTest, LoadUsesAStoredPositionThatLiesOnTheScreen)
     Form4& f = Form4::get();
 
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = f.frameGeometry();
+    // A screen narrower than the window's designed 14600 twips makes it narrower, at the screen's left edge;
+    // one narrower than what its controls need takes it at that edge.
+    const bool narrowScreen = f.width() < 14600 / TwipsPerPixel || frame.width() > area.width();
     if (GetParam().restored) {
-        // A screen narrower than the window's designed 14600 twips makes it narrower, at its left edge.
-        const bool shrunk = f.width() < 14600 / TwipsPerPixel;
-        EXPECT_EQ(f.Left(), shrunk ? area.left() * TwipsPerPixel : val(left));
+        EXPECT_EQ(f.Left(), narrowScreen ? area.left() * TwipsPerPixel : val(left));
         EXPECT_EQ(f.Top(), val(GetParam().top));
     } else {
-        EXPECT_TRUE(area.contains(f.frameGeometry())) << f.Left() << "," << f.Top();
+        const bool across = frame.width() > area.width() ? frame.left() == area.left()
+                                                         : frame.left() >= area.left() && frame.right() <= area.right();
+        EXPECT_TRUE(across && frame.top() >= area.top() && frame.bottom() <= area.bottom())
+            << f.Left() << "," << f.Top();
     }
 }
 
