@@ -224,8 +224,8 @@ TEST_P(ListDatesTest, PopUpAndReportColumnsHoldTheLocalesDatesAndTimes)
 INSTANTIATE_TEST_SUITE_P(Locales, ListDatesTest, ::testing::Values("en_US", "de_DE", "fr_FR", "ja_JP"),
                          [](const auto& info) { return std::string(info.param); });
 
-// A designed width that holds its caption stays as the Part gives it; only a caption that does not fit
-// widens its column.
+// A designed width that holds its caption stays as designed; only a caption, a date or a time that does
+// not fit widens its column.
 TEST_F(WindowsFitTest, ColumnsKeepTheirDesignedWidthWhereTheCaptionFits)
 {
     run();
