@@ -388,11 +388,11 @@ TEST_F(WindowsFitTest, FixedDialogsTakeClicksAndKeys)
 TEST_F(WindowsFitTest, ServerPropertiesFitsALongServerNameAndTakesTypedText)
 {
     run();
-    const QString longName = QStringLiteral("SRV-A");
     Form10& properties = Form10::get();
-    properties.showFor(longName);
+    properties.showFor(QStringLiteral("SRV-A"));
     settle(properties);
-    properties.Frame1->setTitle(QStringLiteral("Properties of : ") + QString(60, u'W'));
+    properties.Frame1->setTitle(QStringLiteral("Properties of : ") + QString::fromUtf8("SRV-ÜBERWACHUNG-ÄÖ-") +
+                                QString(50, u'W'));
     properties.Hide();
     properties.Show();
     settle(properties);
