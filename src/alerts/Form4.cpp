@@ -1,6 +1,5 @@
 #include "alerts/Form4.h"
 
-
 #include "common/ColumnFit.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"

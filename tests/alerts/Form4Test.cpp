@@ -266,9 +266,10 @@ TEST_P(PositionTest, LoadUsesAStoredPositionThatLiesOnTheScreen)
     start();
     Form4::get().Unload(unloadmode::FormCode);
     // No left: a place whose corner lies on the screen while the window reaches past its right edge.
-    const QString left = GetParam().left ? QString::fromLatin1(GetParam().left)
-                                         : QString::number((QGuiApplication::primaryScreen()->availableGeometry().right() -
-                                                            100) * TwipsPerPixel);
+    const QString left =
+        GetParam().left
+            ? QString::fromLatin1(GetParam().left)
+            : QString::number((QGuiApplication::primaryScreen()->availableGeometry().right() - 100) * TwipsPerPixel);
     globals().settings.popupleft.setText(left);
     globals().settings.popuptop.setText(GetParam().top);
 

@@ -99,8 +99,9 @@ protected:
     // The program with SRV-A (a running and a stopped service, each with actions) and SRV-B watched.
     Form1& run()
     {
-        Form1& main = startThenConfigure({{"SRV-A", {"Spooler;Spooler;Alert;;;;;", "Dfs;Dfs;Alert;Restart Service;;;;"}},
-                                          {"SRV-B", {"Spooler;Spooler;;;;;;", "W3SVC;W3SVC;;;;;;"}}});
+        Form1& main =
+            startThenConfigure({{"SRV-A", {"Spooler;Spooler;Alert;;;;;", "Dfs;Dfs;Alert;Restart Service;;;;"}},
+                                {"SRV-B", {"Spooler;Spooler;;;;;;", "W3SVC;W3SVC;;;;;;"}}});
         globals().settings.autopopup = false;
         tp().msg().answerAll();
         return main;
@@ -238,8 +239,8 @@ TEST_F(WindowsFitTest, ColumnsKeepTheirDesignedWidthWhereTheCaptionFits)
         EXPECT_GE(width, designed[c] / TwipsPerPixel) << c;
         if (width > designed[c] / TwipsPerPixel) {
             EXPECT_TRUE(header->sectionSizeHint(c) == width ||
-                        width == ColumnFit::cellWidth(*report.ListView1, c == 0 ? ColumnFit::dateTexts()
-                                                                                : ColumnFit::timeTexts()))
+                        width == ColumnFit::cellWidth(*report.ListView1,
+                                                      c == 0 ? ColumnFit::dateTexts() : ColumnFit::timeTexts()))
                 << c;
         }
     }
@@ -301,8 +302,7 @@ TEST_P(MessageBoxFitTest, ShowsItsWholeTitleAndTextAndHasAFixedSize)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageBoxFitTest,
     ::testing::Values(BoxCase{"Plain", "Item already exists !", 0, "Wardline"},
-                      BoxCase{"Critical", "File not found!", 16, "Wardline"},
-                      BoxCase{"Empty", "", 16, "Wardline"},
+                      BoxCase{"Critical", "File not found!", 16, "Wardline"}, BoxCase{"Empty", "", 16, "Wardline"},
                       BoxCase{"Information", "Please select an Item ", 64, "Wardline"},
                       BoxCase{"Exclamation", "Invalid Servername !", 48, "Wardline"},
                       BoxCase{"Question", "Delete Logfile ?", 36, "Wardline"},
@@ -545,19 +545,15 @@ TEST_P(PlacedOnScreenTest, LiesOnTheAreaHoldingMostOfIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacedOnScreenTest,
-    ::testing::Values(PlaceCase{"WholeOnTheFirst", QRect(10, 40, 400, 300), QSize(), QRect(10, 40, 400, 300)},
-                      PlaceCase{"WholeOnTheSecond", QRect(1200, 100, 400, 300), QSize(), QRect(1200, 100, 400, 300)},
-                      PlaceCase{"AcrossTheEdgeMostlyOnTheSecond", QRect(900, 100, 400, 300), QSize(),
-                                QRect(1000, 100, 400, 300)},
-                      PlaceCase{"OffTheBottomOfTheSecond", QRect(1100, 500, 400, 300), QSize(),
-                                QRect(1100, 300, 400, 300)},
-                      PlaceCase{"AboveThePanel", QRect(100, 0, 400, 300), QSize(), QRect(100, 30, 400, 300)},
-                      PlaceCase{"OnNoScreenGoesToThePrimary", QRect(5000, 5000, 400, 300), QSize(),
-                                QRect(600, 430, 400, 300)},
-                      PlaceCase{"LargerThanTheScreenShrinks", QRect(100, 100, 1500, 900), QSize(),
-                                QRect(0, 30, 1000, 700)},
-                      PlaceCase{"NotBelowItsMinimum", QRect(100, 100, 1500, 900), QSize(1196, 500),
-                                QRect(0, 30, 1200, 700)}),
+    ::testing::Values(
+        PlaceCase{"WholeOnTheFirst", QRect(10, 40, 400, 300), QSize(), QRect(10, 40, 400, 300)},
+        PlaceCase{"WholeOnTheSecond", QRect(1200, 100, 400, 300), QSize(), QRect(1200, 100, 400, 300)},
+        PlaceCase{"AcrossTheEdgeMostlyOnTheSecond", QRect(900, 100, 400, 300), QSize(), QRect(1000, 100, 400, 300)},
+        PlaceCase{"OffTheBottomOfTheSecond", QRect(1100, 500, 400, 300), QSize(), QRect(1100, 300, 400, 300)},
+        PlaceCase{"AboveThePanel", QRect(100, 0, 400, 300), QSize(), QRect(100, 30, 400, 300)},
+        PlaceCase{"OnNoScreenGoesToThePrimary", QRect(5000, 5000, 400, 300), QSize(), QRect(600, 430, 400, 300)},
+        PlaceCase{"LargerThanTheScreenShrinks", QRect(100, 100, 1500, 900), QSize(), QRect(0, 30, 1000, 700)},
+        PlaceCase{"NotBelowItsMinimum", QRect(100, 100, 1500, 900), QSize(1196, 500), QRect(0, 30, 1200, 700)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

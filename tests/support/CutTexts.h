@@ -64,7 +64,8 @@ inline int widest(const QFontMetrics& metrics, const QString& text)
 inline bool holdsDateOrTime(const QString& text)
 {
     static const QRegularExpression time(QStringLiteral("\\d{1,2}[:.]\\d{2}[:.]\\d{2}"));
-    static const QRegularExpression date(QStringLiteral("\\d{1,4}[./-]\\d{1,2}[./-]\\d{1,4}|\\d{1,2} [A-Za-z]{3,} \\d{4}"));
+    static const QRegularExpression date(
+        QStringLiteral("\\d{1,4}[./-]\\d{1,2}[./-]\\d{1,4}|\\d{1,2} [A-Za-z]{3,} \\d{4}"));
     return time.match(text).hasMatch() || date.match(text).hasMatch();
 }
 
@@ -80,8 +81,9 @@ inline void label(const QWidget& window, const QLabel& l, QStringList& found)
     // One pixel is the rounding of a scale that is not whole.
     if (widest(metrics, text) + indent > inside.width() + 1 || metrics.height() * lines > inside.height() + 1) {
         found << where(window, l) + QStringLiteral(" \"") + text + QStringLiteral("\": needs ") +
-                     QString::number(widest(metrics, text) + indent) + u'x' + QString::number(metrics.height() * lines) +
-                     QStringLiteral(", has ") + QString::number(inside.width()) + u'x' + QString::number(inside.height());
+                     QString::number(widest(metrics, text) + indent) + u'x' +
+                     QString::number(metrics.height() * lines) + QStringLiteral(", has ") +
+                     QString::number(inside.width()) + u'x' + QString::number(inside.height());
     }
 }
 
@@ -193,7 +195,8 @@ inline void lineEdit(const QWidget& window, const QLineEdit& edit, QStringList& 
     option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
     // The line edit's own margin inside its contents, on each side.
     constexpr int innerMargin = 2;
-    const QRect room = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+    const QRect room = edit.style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
                            .marginsRemoved(edit.textMargins())
                            .adjusted(innerMargin, 0, -innerMargin, 0);
     const int needed = edit.fontMetrics().horizontalAdvance(edit.text());
@@ -234,7 +237,8 @@ inline void level(const QWidget& window, const QLabel& l, QStringList& found)
         const QRect theirs = other->geometry();
         // The next control to the right, in the same band.
         const bool sameRow = theirs.top() <= mine.bottom() && mine.top() <= theirs.bottom();
-        const bool beside = theirs.left() >= mine.right() && theirs.left() - mine.right() < 3 * l.fontMetrics().height();
+        const bool beside =
+            theirs.left() >= mine.right() && theirs.left() - mine.right() < 3 * l.fontMetrics().height();
         if (!sameRow || !beside)
             continue;
         const double apart = std::abs(textMiddle(l) - (theirs.top() + theirs.height() / 2.0));

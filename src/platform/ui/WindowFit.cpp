@@ -64,8 +64,8 @@ int titleBarWidth(const QString& title)
     return metrics.horizontalAdvance(title) + 5 * button;
 }
 
-QRect placedOnScreen(const QRect& frame, const QMargins& margins, const QSize& minimumInner,
-                     const QList<QRect>& areas, const QRect& primaryArea)
+QRect placedOnScreen(const QRect& frame, const QMargins& margins, const QSize& minimumInner, const QList<QRect>& areas,
+                     const QRect& primaryArea)
 {
     QRect area = primaryArea;
     qint64 most = 0;

@@ -22,8 +22,8 @@ int titleBarWidth(const QString& title);
 // the area holding most of it, else on primaryArea. A frame larger than that area shrinks to it, as far as
 // its inside (frame less margins) keeps minimumInner; it is then moved as little as it takes to lie within
 // the area (its top-left corner on the area when it cannot lie whole in it).
-QRect placedOnScreen(const QRect& frame, const QMargins& margins, const QSize& minimumInner,
-                     const QList<QRect>& areas, const QRect& primaryArea);
+QRect placedOnScreen(const QRect& frame, const QMargins& margins, const QSize& minimumInner, const QList<QRect>& areas,
+                     const QRect& primaryArea);
 
 // placedOnScreen on the screens' available areas, applied to the top-level window: its inside is resized
 // and its frame moved. Before the window was first shown its frame is not known and is taken as a title bar

@@ -43,8 +43,8 @@ inline QByteArray settingsFile(const char* autopopup, const char* left, const ch
 inline bool screenHoldsAt(const QWidget& window, int leftTwips, int topTwips)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    return area.contains(QRect(leftTwips / TwipsPerPixel, topTwips / TwipsPerPixel, window.width() + 10,
-                               window.height() + 40));
+    return area.contains(
+        QRect(leftTwips / TwipsPerPixel, topTwips / TwipsPerPixel, window.width() + 10, window.height() + 40));
 }
 
 class ConsoleFixture : public wl::testing::ProgramFixture {
