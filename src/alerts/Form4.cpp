@@ -1,18 +1,17 @@
 #include "alerts/Form4.h"
 
-
+#include "common/ColumnFit.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 #include "console/Form1.h"
 #include "console/ServiceHandOff.h"
 #include "platform/Platform.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPalette>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -31,7 +30,7 @@ QPushButton* button(const QString& caption, QWidget* parent)
     return b;
 }
 
-// A stored coordinate as twips; values beyond any screen are held at a bound that keepOnScreen corrects.
+// A stored coordinate as twips; values beyond any screen are held at a bound, which bringOntoScreen corrects.
 int twips(double value)
 {
     constexpr double bound = 10000000.0;
@@ -154,29 +153,14 @@ void Form4::Form_Load()
     if (s.popupleft.value() != 0) {
         setLeft(twips(s.popupleft.value()));
         setTop(twips(s.popuptop.value()));
-        keepOnScreen();
+        platform::bringOntoScreen(*this);
     }
     showCheckOption();
     for (const Column& c : FailureColumns)
         ListView1->addColumn(c.caption, c.widthTwips);
-}
-
-void Form4::keepOnScreen()
-{
-    // A position is usable while the window's top-left corner lies on a screen; otherwise the window goes
-    // onto the primary screen, as near to the stored position as it fits.
-    const QRect frame = frameGeometry();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().contains(frame.topLeft()))
-            return;
-    }
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
-    const QRect area = primary->availableGeometry();
-    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
-    move(x, y);
+    // The rows' dates and times are the platform's forms: their columns hold the widest of them.
+    ColumnFit::widen(*ListView1, 0, ColumnFit::cellWidth(*ListView1, ColumnFit::dateTexts()));
+    ColumnFit::widen(*ListView1, 1, ColumnFit::cellWidth(*ListView1, ColumnFit::timeTexts()));
 }
 
 void Form4::Form_Activate()

@@ -67,7 +67,6 @@ protected:
 
 private:
     void buildWindow();
-    void keepOnScreen();
     void showCheckOption();
     void savePosition();
     void handOffFailed(int error, const QString& description);

@@ -33,7 +33,9 @@ QGroupBox* labelledFrame(const char* caption, const char* label, QWidget* box, Q
 {
     auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(QString::fromLatin1(label), frame), 0, 0, Qt::AlignTop);
+    // Level with a one-line box, at the top of the body's box.
+    const Qt::Alignment level = qobject_cast<QPlainTextEdit*>(box) ? Qt::AlignTop : Qt::AlignVCenter;
+    grid->addWidget(new QLabel(QString::fromLatin1(label), frame), 0, 0, level);
     box->setParent(frame);
     grid->addWidget(box, 0, 1);
     return frame;

@@ -1,8 +1,11 @@
 #include "common/Form.h"
 
+#include "platform/ui/WindowFit.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPointer>
+#include <QShowEvent>
 #include <vector>
 
 namespace wl {
@@ -105,6 +108,33 @@ void Form::closeEvent(QCloseEvent* event)
     // The form decides itself whether it goes; the toolkit only hides what Unload() hides.
     event->ignore();
     Unload(unloadmode::FormControlMenu);
+}
+
+void Form::setFixedBorder()
+{
+    m_fixedBorder = true;
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QSize wanted = size().expandedTo(QSize(platform::titleBarWidth(windowTitle()), 0));
+    if (m_fixedBorder) {
+        // Its texts are those it shows now; the size it had fixed when it last showed gives way.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        wanted = wanted.expandedTo(minimumSizeHint());
+        setFixedSize(wanted);
+    } else if (wanted != size()) {
+        resize(wanted);
+    }
+    // No larger than the screen, wherever the window goes (a stored place was brought onto it already).
+    if (!m_fixedBorder && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        platform::fitOnScreen(*this);
 }
 
 bool Form::event(QEvent* event)

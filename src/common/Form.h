@@ -69,6 +69,10 @@ public:
 protected:
     // Called once by the constructor of a window whose object outlives its unloads.
     void keepObjectWhenUnloaded() { m_keepObject = true; }
+    // Called once by the constructor of a fixed dialog: a border that cannot be resized, without minimise and
+    // maximise. Its size is settled as it shows: the size it has, widened and heightened to what its controls
+    // need.
+    void setFixedBorder();
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -77,12 +81,16 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // A window shows at least as wide as the window manager needs to show its whole title, and no larger
+    // than its screen's available area.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::function<void()> m_unloadHook;
     int m_mousePointer = pointer::Default;
     bool m_unloaded = false;
     bool m_keepObject = false;
+    bool m_fixedBorder = false;
 };
 
 // Drops every loaded default instance (end of the program, end of a test).

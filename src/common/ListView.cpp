@@ -1,5 +1,6 @@
 #include "common/ListView.h"
 
+#include "common/ColumnFit.h"
 #include "common/Form.h"
 #include "common/ImageList.h"
 
@@ -131,7 +132,7 @@ void ListView::addColumn(const QString& caption, int widthTwips)
     const int column = QTreeWidget::columnCount();
     setColumnCount(column + 1);
     headerItem()->setText(column, caption);
-    setColumnWidth(column, widthTwips / TwipsPerPixel);
+    setColumnWidth(column, ColumnFit::headerWidth(*header(), column, widthTwips));
 }
 
 QTreeWidgetItem* ListView::row(int index) const

@@ -29,7 +29,7 @@ public:
     ~ListView() override;
 
     void setImageList(const ImageList* images) { m_images = images; }
-    // Adds a column header of the given width in twips.
+    // Adds a column header of the given width in twips, wider where the caption needs more.
     void addColumn(const QString& caption, int widthTwips);
     int columnCount() const { return QTreeWidget::columnCount(); }
     void setHeaderHidden(bool hidden) { QTreeWidget::setHeaderHidden(hidden); }

@@ -5,6 +5,8 @@ target_sources(wardline_lib PRIVATE
     common/Ansi.cpp
     common/Ansi.h
     common/CheckContext.h
+    common/ColumnFit.cpp
+    common/ColumnFit.h
     common/ComboBox.cpp
     common/ComboBox.h
     common/DateText.cpp

@@ -17,6 +17,7 @@ const QString kAlreadyListed = QStringLiteral("Item already exists !");
 Dialog1::Dialog1()
 {
     setWindowTitle("Add Server");
+    setFixedBorder();
     auto* root = new QVBoxLayout(this);
     Frame1 = new QGroupBox("Please type in the servername:", this);
     auto* frame = new QVBoxLayout(Frame1);

@@ -13,6 +13,7 @@
 #include "monitoring/Form2.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -400,6 +401,7 @@ void Form1::Form_Load()
         if (left && top) {
             setLeft(*left);
             setTop(*top);
+            platform::bringOntoScreen(*this);
         }
     }
 

@@ -14,6 +14,7 @@ namespace wl {
 Form5::Form5()
 {
     setWindowTitle("Info");
+    setFixedBorder();
     auto* root = new QVBoxLayout(this);
     Frame1 = new QGroupBox(this);
     auto* frame = new QVBoxLayout(Frame1);

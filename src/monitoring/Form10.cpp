@@ -90,6 +90,7 @@ Form10::~Form10() = default;
 void Form10::buildWindow()
 {
     setWindowTitle(kCaption);
+    setFixedBorder();
     auto* root = new QVBoxLayout(this);
     Frame1 = new QGroupBox(kFrameCaption, this);
 

@@ -39,6 +39,7 @@ bool isNumeric(const QString& text)
 Form11::Form11()
 {
     setWindowTitle("Automate");
+    setFixedBorder();
     auto* root = new QVBoxLayout(this);
     Frame1 = new QGroupBox("Automate:", this);
     auto* grid = new QGridLayout(Frame1);

@@ -1,5 +1,6 @@
 #include "report/Form9.h"
 
+#include "common/ColumnFit.h"
 #include "common/DataFolder.h"
 #include "common/DateText.h"
 #include "common/Globals.h"
@@ -12,6 +13,7 @@
 #include "monitoring/Form10.h"
 #include "monitoring/TraversalGuard.h"
 #include "platform/Platform.h"
+#include "platform/ui/WindowFit.h"
 #include "report/Form11.h"
 #include "report/Form6.h"
 #include "report/ReportExportFile.h"
@@ -22,6 +24,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -216,9 +219,19 @@ void Form9::buildWindow()
     place(Option1, 1800, 840);
     Option2 = new QRadioButton("Descending", m_client);
     place(Option2, 3360, 840);
-    // Controls of one row never overlap, whatever the font makes of the designed positions.
+    // Controls of one row never overlap, whatever the font makes of the designed positions, and its labels
+    // stand level with the others: as high as the row's highest control, their text centred in it.
     for (const auto& row :
          {std::vector<QWidget*>{Label2, Label1, VScroll1, Label3}, std::vector<QWidget*>{Label5, Option1, Option2}}) {
+        int height = 0;
+        for (const QWidget* w : row)
+            height = std::max(height, w->height());
+        for (QWidget* w : row) {
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->resize(label->width(), height);
+                label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+            }
+        }
         for (std::size_t i = 1; i < row.size(); ++i) {
             const int right = row[i - 1]->geometry().right() + 6;
             if (row[i]->x() < right)
@@ -299,6 +312,11 @@ void Form9::Form_Load()
         VScroll1->setValue(-minutes);
 
     ListView1->setColumns(ReportColumns, static_cast<int>(std::size(ReportColumns)));
+    // The rows' dates and times are the platform's forms: their columns hold the widest of them.
+    ColumnFit::widen(*ListView1, 0, ColumnFit::cellWidth(*ListView1, ColumnFit::dateTexts()));
+    ColumnFit::widen(*ListView1, 1, ColumnFit::cellWidth(*ListView1, ColumnFit::timeTexts()));
+    if (s.reportheight.value() == 0)
+        holdColumns();
 
     // A pass that meets a running traversal is put off to the first tick after it.
     if (TraversalGuard::running())
@@ -335,16 +353,30 @@ void Form9::applyStoredGeometry()
     m_frameWait.stop();
     if (s.reportheight.value() == 0)
         return;
-    const int width = twips(s.reportwidth.value());
-    const int height = twips(s.reportheight.value());
-    setLeft(twips(s.reportleft.value()));
-    setTop(twips(s.reporttop.value()));
+    // The stored frame, whole on the screen.
+    const QRect stored(px(twips(s.reportleft.value())), px(twips(s.reporttop.value())),
+                       px(twips(s.reportwidth.value())), px(twips(s.reportheight.value())));
+    const QRect placed = platform::frameOnScreen(*this, stored);
+    const int width = placed.width() * TwipsPerPixel;
+    const int height = placed.height() * TwipsPerPixel;
+    setLeft(placed.left() * TwipsPerPixel);
+    setTop(placed.top() * TwipsPerPixel);
     setWidth(width);
     setHeight(height);
     // Before its first showing the window knows no frame: the size it has is the inner size, and the frame
     // the window manager puts around it would add to the stored size.
     if (frameGeometry().size() == size())
-        m_outerWanted = QSize(width / TwipsPerPixel, height / TwipsPerPixel);
+        m_outerWanted = placed.size();
+}
+
+void Form9::holdColumns()
+{
+    // The list is 200 twips narrower than the window (Form_Resize), with room for its vertical scroll bar.
+    const int list = ListView1->header()->length() + 2 * ListView1->frameWidth() +
+                     ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    const int wanted = list + px(200);
+    if (width() < wanted)
+        resize(wanted, height());
 }
 
 bool Form9::event(QEvent* event)

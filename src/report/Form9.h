@@ -115,6 +115,8 @@ private:
     bool unloaded() const { return DefaultInstance<Form9>::ifLoaded() != this; }
     // The stored geometry, its size meant as the size with the window manager's frame.
     void applyStoredGeometry();
+    // Without a stored geometry: as wide as every column of the list needs (showing keeps it on the screen).
+    void holdColumns();
     // Once the frame is known, gives the window the stored outer size it could not get before.
     void fitToFrame();
 

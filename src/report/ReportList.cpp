@@ -1,5 +1,6 @@
 #include "report/ReportList.h"
 
+#include "common/ColumnFit.h"
 #include "common/Form.h"
 #include "common/ListView.h"
 
@@ -273,7 +274,7 @@ void ReportList::setColumns(const Column* columns, int count)
         headers << QString::fromLatin1(columns[c].caption);
     m_rows->setHeaders(headers);
     for (int c = 0; c < count; ++c)
-        setColumnWidth(c, columns[c].widthTwips / TwipsPerPixel);
+        setColumnWidth(c, ColumnFit::headerWidth(*header(), c, columns[c].widthTwips));
 }
 
 int ReportList::columnCount() const

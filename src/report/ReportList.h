@@ -30,7 +30,8 @@ public:
     explicit ReportList(QWidget* parent = nullptr);
     ~ReportList() override;
 
-    // Removes every column and row, then adds the column headers with their widths in twips.
+    // Removes every column and row, then adds the column headers with their widths in twips, each wider where
+    // its caption needs more.
     struct Column {
         const char* caption;
         int widthTwips;

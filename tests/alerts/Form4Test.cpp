@@ -5,9 +5,11 @@
 #include "support/InputEvents.h"
 
 #include "alerts/Form4.h"
+#include "common/ColumnFit.h"
 #include "common/Val.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 
 namespace wl::testing {
@@ -65,10 +67,16 @@ TEST_F(Form4Test, LoadsWithCaptionColumnsAndHiddenText)
     const QStringList headers{"Date:", "Time:", "Computer:", "Service:", "State:", "Action if Service Fails:"};
     const int widths[] = {1000, 1000, 1500, 2000, 3000, 6000};
     ASSERT_EQ(f.ListView1->columnCount(), 6);
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < 6; ++c)
         EXPECT_EQ(f.ListView1->headerItem()->text(c), headers[c]);
-        EXPECT_EQ(f.ListView1->columnWidth(c), widths[c] / TwipsPerPixel);
-    }
+    // The date and time columns hold the platform's widest date and time; the others keep their widths.
+    EXPECT_EQ(f.ListView1->columnWidth(0),
+              std::max(widths[0] / TwipsPerPixel, ColumnFit::cellWidth(*f.ListView1, ColumnFit::dateTexts())));
+    EXPECT_EQ(f.ListView1->columnWidth(1),
+              std::max(widths[1] / TwipsPerPixel, ColumnFit::cellWidth(*f.ListView1, ColumnFit::timeTexts())));
+    for (int c = 2; c < 6; ++c)
+        EXPECT_EQ(f.ListView1->columnWidth(c),
+                  std::max(widths[c] / TwipsPerPixel, f.ListView1->header()->sectionSizeHint(c)));
     EXPECT_EQ(f.Command3->text(), "Reset &Signal");
     EXPECT_EQ(f.Command4->text(), "&Check Services");
     EXPECT_EQ(f.Command2->text(), "Cl&ear");
@@ -259,22 +267,35 @@ TEST_P(PositionTest, LoadUsesAStoredPositionThatLiesOnTheScreen)
 {
     start();
     Form4::get().Unload(unloadmode::FormCode);
-    globals().settings.popupleft.setText(GetParam().left);
+    // No left: a place whose corner lies on the screen while the window reaches past its right edge.
+    const QString left =
+        GetParam().left
+            ? QString::fromLatin1(GetParam().left)
+            : QString::number((QGuiApplication::primaryScreen()->availableGeometry().right() - 100) * TwipsPerPixel);
+    globals().settings.popupleft.setText(left);
     globals().settings.popuptop.setText(GetParam().top);
 
     Form4& f = Form4::get();
 
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = f.frameGeometry();
+    // A screen narrower than the window's designed 14600 twips makes it narrower, at the screen's left edge;
+    // one narrower than what its controls need takes it at that edge.
+    const bool narrowScreen = f.width() < 14600 / TwipsPerPixel || frame.width() > area.width();
     if (GetParam().restored) {
-        EXPECT_EQ(f.Left(), val(GetParam().left));
+        EXPECT_EQ(f.Left(), narrowScreen ? area.left() * TwipsPerPixel : val(left));
         EXPECT_EQ(f.Top(), val(GetParam().top));
     } else {
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(area.contains(f.frameGeometry().topLeft())) << f.Left() << "," << f.Top();
+        const bool across = frame.width() > area.width() ? frame.left() == area.left()
+                                                         : frame.left() >= area.left() && frame.right() <= area.right();
+        EXPECT_TRUE(across && frame.top() >= area.top() && frame.bottom() <= area.bottom())
+            << f.Left() << "," << f.Top();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, PositionTest,
                          ::testing::Values(Position{"OnScreen", "1500", "2250", true},
+                                           Position{"PartlyOffTheRight", nullptr, "300", false},
                                            Position{"FarRightAndBelow", "999999", "999999", false},
                                            Position{"LeftOfTheScreen", "-90000", "300", false},
                                            Position{"Huge", "1E300", "1E300", false}),

@@ -1,5 +1,7 @@
 #include "platform/linux/QtDialogs.h"
 
+#include "platform/ui/WindowFit.h"
+
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -86,6 +88,7 @@ std::optional<QString> QtDialogs::BrowseForComputer(QWidget* owner, const QStrin
 {
     QDialog dialog(owner);
     dialog.setWindowTitle(title);
+    dialog.setMinimumWidth(titleBarWidth(title));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     list->addItems(computers);

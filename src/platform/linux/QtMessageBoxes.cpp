@@ -1,8 +1,12 @@
 #include "platform/linux/QtMessageBoxes.h"
 
+#include "platform/ui/WindowFit.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <utility>
 #include <vector>
 
@@ -80,6 +84,11 @@ int QtMessageBoxes::MsgBox(const QString& prompt, int style, const QString& titl
         box.addButton(button);
     const std::size_t defaultIndex = static_cast<std::size_t>((style & DefaultButtonMask) >> DefaultButtonShift);
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0].first);
+    // A short prompt makes a narrow box: it is made wide enough for the manager to show its whole title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 
     const QAbstractButton* clicked = box.clickedButton();

@@ -6,6 +6,8 @@
 #include "services/ScriptedScm.h"
 #include "support/ProgramFixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 namespace wl::test {
@@ -34,6 +36,15 @@ inline QByteArray settingsFile(const char* autopopup, const char* left, const ch
         out += "\r\n";
     }
     return out;
+}
+
+// Whether the screen holds the whole window at a stored place (twips), with a frame the window manager may
+// add: only then is the place kept as it is; otherwise the window is brought onto the screen.
+inline bool screenHoldsAt(const QWidget& window, int leftTwips, int topTwips)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return area.contains(
+        QRect(leftTwips / TwipsPerPixel, topTwips / TwipsPerPixel, window.width() + 10, window.height() + 40));
 }
 
 class ConsoleFixture : public wl::testing::ProgramFixture {

@@ -157,9 +157,13 @@ TEST_P(WindowPositionTest, RestoredOnlyWhenLeftIsNotZero)
     const PositionCase& c = GetParam();
     writeFile("Settings", settingsFile("True", c.left, c.top));
     Form1& f = startProgram();
-    if (c.restored) {
+    if (c.restored && screenHoldsAt(f, QByteArray(c.left).toInt(), QByteArray(c.top).toInt())) {
         EXPECT_EQ(f.Left(), QByteArray(c.left).toInt());
         EXPECT_EQ(f.Top(), QByteArray(c.top).toInt());
+    } else if (c.restored) {
+        // A screen too small for the window there: it is brought whole onto the screen.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(f.frameGeometry().left() == area.left() || f.frameGeometry().right() <= area.right());
     } else {
         EXPECT_NE(f.Top(), 750);
     }
