@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils
-    python3-aiosmtpd tzdata
+    python3-aiosmtpd tzdata strace
 )
 
 missing=()

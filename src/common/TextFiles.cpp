@@ -108,13 +108,30 @@ FileResult FileResult::failure(int number)
     return FileResult{number, errorDescription(number)};
 }
 
-FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
+namespace {
+
+QByteArray contentOf(const QStringList& lines)
 {
     QByteArray content;
     for (const QString& line : lines) {
-        content += toAnsi(line);
+        appendAnsi(content, line);
         content += kLineEnd;
     }
+    return content;
+}
+
+} // namespace
+
+FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
+{
+    return replaceContent(path, contentOf(lines));
+}
+
+FileResult TextFiles::rewrite(const QString& path, const QStringList& lines, const QByteArray& current)
+{
+    const QByteArray content = contentOf(lines);
+    if (content == current)
+        return {};
     return replaceContent(path, content);
 }
 
@@ -193,6 +210,22 @@ QStringList TextFiles::readAllLines(const QString& path)
     if (!bytes)
         return {};
     return splitLines(*bytes, false);
+}
+
+std::optional<QByteArray> TextFiles::readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+QStringList TextFiles::linesOf(const QByteArray& bytes)
+{
+    return splitLines(bytes, false);
 }
 
 LinesRead TextFiles::readLines(const QString& path, int count)

@@ -358,7 +358,11 @@ void Form1::lookinfile(QString server)
     // A file that cannot be read is left as it is rather than replaced by the bare template.
     if (!QFileInfo(*path).isReadable())
         return;
-    WriteFailure::check(TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::readAllLines(*path))), *path);
+    const std::optional<QByteArray> bytes = TextFiles::readBytes(*path);
+    if (!bytes)
+        return;
+    // An unchanged file is not written.
+    WriteFailure::check(TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::linesOf(*bytes)), *bytes), *path);
 }
 
 void Form1::Timer5_Timer()

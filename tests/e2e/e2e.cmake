@@ -21,3 +21,7 @@ set_tests_properties(ProgramRun.ReportWindowKeepsItsGeometryUnderAWindowManager 
 add_test(NAME ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/locale_and_accents.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.KeepsItsIntervalUnderAlbanianDatesWithAccentedNamesAndPaths PROPERTIES TIMEOUT 60)
+
+add_test(NAME ProgramRun.SecondStartWritesNoUnchangedFile
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/unchanged_files.sh $<TARGET_FILE:wardline>)
+set_tests_properties(ProgramRun.SecondStartWritesNoUnchangedFile PROPERTIES TIMEOUT 120)

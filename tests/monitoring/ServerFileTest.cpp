@@ -4,6 +4,10 @@
 #include "monitoring/ServerFile.h"
 #include "monitoring/ServiceRecord.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
 namespace wl::testing {
 namespace {
 
@@ -44,8 +48,16 @@ TEST_P(LookinfileTest, NormalisesTheFileAndIsIdempotent)
     writeFile("SRV-A", GetParam().before);
     f.lookinfile("SRV-A");
     EXPECT_EQ(readFile("SRV-A"), GetParam().after);
+    // The normalised file is not written again: its modification time stays.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+        QFile file(filePath("SRV-A"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
     f.lookinfile("SRV-A");
     EXPECT_EQ(readFile("SRV-A"), GetParam().after) << "a second run changed the file";
+    EXPECT_EQ(QFileInfo(filePath("SRV-A")).lastModified(), old) << "a second run wrote the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LookinfileTest, ::testing::ValuesIn(LookCases),
