@@ -17,7 +17,11 @@ ComboBox::ComboBox(QWidget* parent) : QWidget(parent), m_box(new QComboBox(this)
 void ComboBox::AddItem(const QString& text)
 {
     m_items.push_back(text);
-    refresh();
+    // One entry more, not the list made anew: filling the chooser costs what its entries cost.
+    const QSignalBlocker block(m_box);
+    m_box->addItem(text);
+    if (m_box->currentIndex() != m_index)
+        m_box->setCurrentIndex(m_index);
 }
 
 void ComboBox::Clear()

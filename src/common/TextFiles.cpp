@@ -108,9 +108,7 @@ FileResult FileResult::failure(int number)
     return FileResult{number, errorDescription(number)};
 }
 
-namespace {
-
-QByteArray contentOf(const QStringList& lines)
+QByteArray TextFiles::bytesOf(const QStringList& lines)
 {
     QByteArray content;
     for (const QString& line : lines) {
@@ -120,19 +118,9 @@ QByteArray contentOf(const QStringList& lines)
     return content;
 }
 
-} // namespace
-
 FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
 {
-    return replaceContent(path, contentOf(lines));
-}
-
-FileResult TextFiles::rewrite(const QString& path, const QStringList& lines, const QByteArray& current)
-{
-    const QByteArray content = contentOf(lines);
-    if (content == current)
-        return {};
-    return replaceContent(path, content);
+    return replaceContent(path, bytesOf(lines));
 }
 
 FileResult TextFiles::appendLine(const QString& path, const QString& line)
@@ -210,17 +198,6 @@ QStringList TextFiles::readAllLines(const QString& path)
     if (!bytes)
         return {};
     return splitLines(*bytes, false);
-}
-
-std::optional<QByteArray> TextFiles::readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
 }
 
 QStringList TextFiles::linesOf(const QByteArray& bytes)

@@ -26,9 +26,8 @@ public:
     // file as it was.
     // A file that holds those bytes already is left as it is.
     static FileResult rewrite(const QString& path, const QStringList& lines);
-    // The same for a file whose bytes the caller has just read (current): when the lines make those bytes,
-    // nothing is opened.
-    static FileResult rewrite(const QString& path, const QStringList& lines, const QByteArray& current);
+    // The bytes a rewrite with the lines writes.
+    static QByteArray bytesOf(const QStringList& lines);
 
     // Appends one line and CR LF, opening and closing the file for it. Fails when the file is missing:
     // the file is not created.
@@ -42,8 +41,6 @@ public:
     // Every line that ends with a line break, in order. A last line without a line break is not read; an
     // empty, missing or unreadable file gives no lines.
     static QStringList readAllLines(const QString& path);
-    // The whole file as it is; none when it cannot be opened or read.
-    static std::optional<QByteArray> readBytes(const QString& path);
     // The lines of bytes as readAllLines() takes them from a file.
     static QStringList linesOf(const QByteArray& bytes);
 

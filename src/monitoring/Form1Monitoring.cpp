@@ -352,17 +352,20 @@ void setReportPointer(int p)
 
 void Form1::lookinfile(QString server)
 {
+    // Read once under the name rule; a file that is not plain text or cannot be read is left as it is rather
+    // than replaced by the bare template.
+    const std::optional<QByteArray> bytes = readServerFile(server);
+    if (!bytes)
+        return;
+    const QStringList normalised = ServerFile::normalised(TextFiles::linesOf(*bytes));
+    // An unchanged file is not written.
+    if (TextFiles::bytesOf(normalised) == *bytes)
+        return;
+    // A missing file is not created.
     const std::optional<QString> path = serverFilePath(server);
     if (!path || !TextFiles::exists(*path))
         return;
-    // A file that cannot be read is left as it is rather than replaced by the bare template.
-    if (!QFileInfo(*path).isReadable())
-        return;
-    const std::optional<QByteArray> bytes = TextFiles::readBytes(*path);
-    if (!bytes)
-        return;
-    // An unchanged file is not written.
-    WriteFailure::check(TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::linesOf(*bytes)), *bytes), *path);
+    WriteFailure::check(TextFiles::rewrite(*path, normalised), *path);
 }
 
 void Form1::Timer5_Timer()

@@ -47,8 +47,6 @@ TEST_F(TextFilesTest, RewriteOfTheBytesTheFileHoldsLeavesItUntouched)
     ageFile("f");
     ASSERT_TRUE(TextFiles::rewrite(file("f"), {"one", QString::fromLatin1("caf\xe9")}).ok());
     EXPECT_EQ(modified("f"), old);
-    ASSERT_TRUE(TextFiles::rewrite(file("f"), {"one", "two", "three"}, QByteArray("one\r\ntwo\r\nthree\r\n")).ok());
-    EXPECT_EQ(modified("f"), old) << "bytes just read that the lines make are not written";
 
     put("e", "");
     ageFile("e");
