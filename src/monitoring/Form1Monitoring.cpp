@@ -26,9 +26,12 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace wl {
 
@@ -88,18 +91,87 @@ void ensureJobsLog(Form1& f)
         createJobsLog(path);
 }
 
+FileResult appendLine(std::initializer_list<QStringView> fields, qint64* sizeAfter)
+{
+    return JobLogLine::append(fields, sizeAfter);
+}
+
+FileResult appendLine(std::initializer_list<std::string_view> ansiFields, qint64* sizeAfter)
+{
+    return JobLogLine::appendAnsi(ansiFields, sizeAfter);
+}
+
 // Appends a line of the scheduled check to the job log, making the log first when it is missing. The log's
-// size after the line goes to sizeAfter when given (-1 when not written).
-void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr)
+// size after the line goes to sizeAfter when given (-1 when not written). The fields are texts or their ANSI
+// bytes.
+template <class Field>
+void appendCheckLineOf(Form1& f, std::initializer_list<Field> fields, qint64* sizeAfter)
 {
     globals().console.datapath = f.Text7->Text();
-    if (JobLogLine::append(fields, sizeAfter).ok())
+    if (appendLine(fields, sizeAfter).ok())
         return;
     const QString path = JobsLog::path();
     if (TextFiles::exists(path))
         return;
     if (createJobsLog(path))
-        JobLogLine::append(fields, sizeAfter);
+        appendLine(fields, sizeAfter);
+}
+
+void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr)
+{
+    appendCheckLineOf(f, fields, sizeAfter);
+}
+
+void appendCheckLine(Form1& f, std::initializer_list<std::string_view> ansiFields, qint64* sizeAfter = nullptr)
+{
+    appendCheckLineOf(f, ansiFields, sizeAfter);
+}
+
+// The texts of a check as the manager calls and the job log take them (ANSI). The server's is made once a
+// visit, when its first check asks; a record's key name comes with the records, made once a file read; a
+// text that is not the one in hand is converted when asked for.
+class AnsiTexts final {
+public:
+    const std::string& server(const QString& server) { return ansi(server, m_server, m_serverAnsi); }
+    const std::string& key(const QString& key) { return ansi(key, m_key, m_keyAnsi); }
+    // The record in hand, with its key name's ANSI text.
+    void take(const QString& key, const std::string& keyAnsi)
+    {
+        m_key = key;
+        m_keyAnsi = keyAnsi;
+    }
+    // The state text of a state code.
+    static const std::string& state(std::uint32_t code)
+    {
+        static const std::array<std::string, 9> texts = [] {
+            std::array<std::string, 9> t;
+            for (std::uint32_t c = 0; c < t.size(); ++c)
+                t[c] = toAnsiString(StateText(c));
+            return t;
+        }();
+        return texts[std::min<std::size_t>(code, texts.size() - 1)];
+    }
+
+private:
+    static const std::string& ansi(const QString& text, QString& held, std::string& heldAnsi)
+    {
+        if (!text.isSharedWith(held) && text != held) {
+            held = text;
+            heldAnsi = toAnsiString(text);
+        }
+        return heldAnsi;
+    }
+
+    QString m_server;
+    std::string m_serverAnsi;
+    QString m_key;
+    std::string m_keyAnsi;
+};
+
+AnsiTexts& ansiTexts()
+{
+    static AnsiTexts texts;
+    return texts;
 }
 
 // A server's line of the scheduled traversal; a missing log is not made for it.
@@ -120,7 +192,20 @@ std::optional<qint64> colourLogSize(Form1& f, qint64 known = -1)
     return size;
 }
 
-using Records = std::shared_ptr<const std::vector<ServiceRecord>>;
+// A server file's records, with each key name as the manager calls take it.
+struct ServerRecords {
+    std::vector<ServiceRecord> records;
+    std::vector<std::string> ansiKeys;
+
+    explicit ServerRecords(std::vector<ServiceRecord> cut) : records(std::move(cut))
+    {
+        ansiKeys.reserve(records.size());
+        for (const ServiceRecord& record : records)
+            ansiKeys.push_back(toAnsiString(record.keyName));
+    }
+    ServerRecords() = default;
+};
+using Records = std::shared_ptr<const ServerRecords>;
 
 // The records of the servers that the traversals visited, with the bytes they were cut from: a server file
 // read again with the same bytes gives the same records without cutting them anew. A server that a traversal
@@ -132,7 +217,7 @@ public:
         Entry& entry = m_entries[server];
         entry.visited = true;
         if (!entry.records || entry.content != content) {
-            entry.records = std::make_shared<const std::vector<ServiceRecord>>(ServerFile::records(content));
+            entry.records = std::make_shared<const ServerRecords>(ServerFile::records(content));
             entry.content = std::move(content);
         }
         return entry.records;
@@ -177,7 +262,7 @@ public:
 // The records of a server's file, in order; none when the file is missing or the name makes no file name.
 Records serverRecords(Form1& f, const QString& server)
 {
-    static const Records none = std::make_shared<const std::vector<ServiceRecord>>();
+    static const Records none = std::make_shared<const ServerRecords>();
     globals().console.datapath = f.Text7->Text();
     std::optional<QByteArray> content = readServerFile(server);
     if (!content)
@@ -219,17 +304,18 @@ struct StateQuery {
     std::uint32_t error = 0;
 };
 
-StateQuery queryState(const QString& server, const QString& service)
+// The server and the service as ANSI texts.
+StateQuery queryState(const std::string& server, const std::string& service)
 {
     platform::IServiceControlManager& scm = *pf().sys.scm;
     StateQuery q;
     platform::ScHandle manager = 0;
     platform::ScHandle handle = 0;
-    q.error = scm.OpenSCManagerA(toAnsiString(server), win32::SC_MANAGER_CONNECT, manager);
+    q.error = scm.OpenSCManagerA(server, win32::SC_MANAGER_CONNECT, manager);
     if (q.error != win32::ERROR_SUCCESS) {
         q.failedCall = 1;
     } else {
-        q.error = scm.OpenServiceA(manager, toAnsiString(service), win32::GENERIC_READ, handle);
+        q.error = scm.OpenServiceA(manager, service, win32::GENERIC_READ, handle);
         if (q.error != win32::ERROR_SUCCESS) {
             q.failedCall = 2;
         } else {
@@ -355,10 +441,10 @@ void Form1::lookinfile(QString server)
     // Read once under the name rule; a file that is not plain text or cannot be read is left as it is rather
     // than replaced by the bare template.
     const std::optional<QByteArray> bytes = readServerFile(server);
-    if (!bytes)
+    // An unchanged file is not written.
+    if (!bytes || ServerFile::isNormalised(*bytes))
         return;
     const QStringList normalised = ServerFile::normalised(TextFiles::linesOf(*bytes));
-    // An unchanged file is not written.
     if (TextFiles::bytesOf(normalised) == *bytes)
         return;
     // A missing file is not created.
@@ -447,10 +533,13 @@ void Form1::trigger()
             console.serverreachable = true;
         }
         const Records records = serverRecords(*this, server);
-        for (const ServiceRecord& record : *records) {
+        for (std::size_t i = 0; i < records->records.size(); ++i) {
+            const ServiceRecord& record = records->records[i];
             takeRecord(record);
-            if (console.serverreachable)
+            if (console.serverreachable) {
+                ansiTexts().take(record.keyName, records->ansiKeys[i]);
                 monitorservice(c.checkservicekey);
+            }
             if (programended)
                 return;
         }
@@ -462,7 +551,9 @@ void Form1::monitorservice(QString service)
     CheckContext& c = globals().check;
     const QString server = c.checkserver;
 
-    const StateQuery q = queryState(server, service);
+    const std::string& serverAnsi = ansiTexts().server(server);
+    const std::string& serviceAnsi = ansiTexts().key(service);
+    const StateQuery q = queryState(serverAnsi, serviceAnsi);
     if (!q.ok) {
         const char* text = q.failedCall == 1   ? JobLogLine::OpenManagerFailed
                            : q.failedCall == 2 ? JobLogLine::OpenServiceFailed
@@ -478,7 +569,9 @@ void Form1::monitorservice(QString service)
     // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
     const bool running = state == QLatin1String(Running);
     qint64 logSize = -1;
-    appendCheckLine(*this, {server, service, state}, running ? nullptr : &logSize);
+    appendCheckLine(*this, {std::string_view(serverAnsi), std::string_view(serviceAnsi),
+                            std::string_view(AnsiTexts::state(q.state))},
+                    running ? nullptr : &logSize);
     if (running)
         return;
 
@@ -622,8 +715,10 @@ void Form1::triggerimmediate()
     for (const QString& server : servers) {
         c.checkserver = server;
         const Records records = serverRecords(*this, server);
-        for (const ServiceRecord& record : *records) {
+        for (std::size_t i = 0; i < records->records.size(); ++i) {
+            const ServiceRecord& record = records->records[i];
             takeRecord(record);
+            ansiTexts().take(record.keyName, records->ansiKeys[i]);
             monitorimmediate(c.checkservicekey);
             if (programended)
                 return;
@@ -656,7 +751,7 @@ void Form1::monitorimmediate(QString service)
     bool ok = false;
     QString state;
     if (answered) {
-        const StateQuery q = queryState(server, service);
+        const StateQuery q = queryState(ansiTexts().server(server), ansiTexts().key(service));
         if (q.ok) {
             ok = true;
             state = StateText(q.state);
