@@ -50,7 +50,7 @@ void ComboBox::setListIndex(int index)
     m_index = index;
     if (index >= 0)
         m_text = m_items[index];
-    refresh();
+    showIndex();
     if (changed && index >= 0 && Click)
         Click();
 }
@@ -59,7 +59,13 @@ void ComboBox::setText(const QString& text)
 {
     m_text = text;
     m_index = static_cast<int>(m_items.indexOf(text));
-    refresh();
+    showIndex();
+}
+
+void ComboBox::showIndex()
+{
+    const QSignalBlocker block(m_box);
+    m_box->setCurrentIndex(m_index);
 }
 
 void ComboBox::refresh()

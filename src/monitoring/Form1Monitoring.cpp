@@ -104,8 +104,7 @@ FileResult appendLine(std::initializer_list<std::string_view> ansiFields, qint64
 // Appends a line of the scheduled check to the job log, making the log first when it is missing. The log's
 // size after the line goes to sizeAfter when given (-1 when not written). The fields are texts or their ANSI
 // bytes.
-template <class Field>
-void appendCheckLineOf(Form1& f, std::initializer_list<Field> fields, qint64* sizeAfter)
+template <class Field> void appendCheckLineOf(Form1& f, std::initializer_list<Field> fields, qint64* sizeAfter)
 {
     globals().console.datapath = f.Text7->Text();
     if (appendLine(fields, sizeAfter).ok())
@@ -569,9 +568,10 @@ void Form1::monitorservice(QString service)
     // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
     const bool running = state == QLatin1String(Running);
     qint64 logSize = -1;
-    appendCheckLine(*this, {std::string_view(serverAnsi), std::string_view(serviceAnsi),
-                            std::string_view(AnsiTexts::state(q.state))},
-                    running ? nullptr : &logSize);
+    appendCheckLine(
+        *this,
+        {std::string_view(serverAnsi), std::string_view(serviceAnsi), std::string_view(AnsiTexts::state(q.state))},
+        running ? nullptr : &logSize);
     if (running)
         return;
 

@@ -39,9 +39,7 @@ TEST_F(TextFilesTest, RewriteOfTheBytesTheFileHoldsLeavesItUntouched)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     };
-    const auto modified = [&](const QString& name) {
-        return QFileInfo(file(name)).lastModified();
-    };
+    const auto modified = [&](const QString& name) { return QFileInfo(file(name)).lastModified(); };
 
     put("f", "one\r\ncaf\xe9\r\n");
     ageFile("f");

@@ -63,6 +63,33 @@ TEST_P(LookinfileTest, NormalisesTheFileAndIsIdempotent)
 INSTANTIATE_TEST_SUITE_P(Files, LookinfileTest, ::testing::ValuesIn(LookCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The look at the bytes that spares an unchanged file the cutting of its lines says what the normalisation
+// of its lines would say.
+TEST(ServerFileNormalised, TellsTheBytesTheNormalisationWritesFromAnyOther)
+{
+    std::vector<QByteArray> contents{"",
+                                     "\r\n",
+                                     "[Properties:]\r\n",
+                                     "[Properties:]",
+                                     "[Properties:]\r\n\r\n[EOF]\r\n",
+                                     "a;\r\n[Properties:]\r\n\r\n",
+                                     "a;\r\n\r\n[Properties:]\r\n",
+                                     "a;\n[Properties:]\r\n",
+                                     "a;\r\r\n[Properties:]\r\n",
+                                     "a;\r\n[Properties:]\r\nx\ry\r\n",
+                                     "a;\r\n[Properties:] \r\n",
+                                     "a;\r\n[Properties:]\r\n\r\n[EOF]\r\ntail",
+                                     "caf\xe9;\x81\x8d;;;;;;\r\n" + Template};
+    for (const LookCase& c : LookCases) {
+        contents.push_back(c.before);
+        contents.push_back(c.after);
+    }
+    for (const QByteArray& content : contents) {
+        const bool unchanged = TextFiles::bytesOf(ServerFile::normalised(TextFiles::linesOf(content))) == content;
+        EXPECT_EQ(ServerFile::isNormalised(content), unchanged) << content.toStdString();
+    }
+}
+
 TEST_F(LookinfileTest, MissingFileStaysMissingAndStartUpNormalisesEveryServer)
 {
     writeFile("Computers", "SRV-A\r\nSRV-B\r\n");
