@@ -286,10 +286,18 @@ Slots currentSlots()
     return {c.action1, c.action2, c.action3, c.action4, c.action5};
 }
 
-// Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled.
+// Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled. A
+// list that holds the servers already only loses its current entry, as a refill would.
 void refillMonitored(const QStringList& servers)
 {
     ListBox* monitored = Form2::get().List3;
+    bool same = monitored->count() == servers.size();
+    for (int i = 0; same && i < servers.size(); ++i)
+        same = monitored->List(i) == servers[i];
+    if (same) {
+        monitored->setCurrentRow(-1);
+        return;
+    }
     monitored->Clear();
     for (const QString& server : servers)
         monitored->AddItem(server);
