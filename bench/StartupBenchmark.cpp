@@ -1,9 +1,9 @@
 // Start-up of the program (the main window's load, as the program runs it) in a folder of server files that
 // need no normalising, as at every start after the first, on a simulated network where every server answers.
 // Beside each start-up its floor: the windows start-up loads made and the main one shown, every data file read
-// once by open, read and close, every server pinged once by the calls of an echo, and the servers pane and the
-// chooser filled by a plain loop and painted once. Start-up and floor take turns in one run; the ratios come
-// from their medians.
+// once by open, read and close, every server pinged once by the calls of a ping (the name resolved, its address
+// text parsed, the echo sent), and the servers pane and the chooser filled by a plain loop and painted once.
+// Start-up and floor take turns in one run; the ratios come from their medians.
 //
 // The program runs on the scripted platform: its clock takes the two one-second pauses of start-up at once,
 // so they are not in the figures (on the desktop they add 2 s to the time to the first job-log line and to
@@ -13,6 +13,7 @@
 //     cmake --build build-bench -j5 --target startup_benchmark && build-bench/bench/startup_benchmark
 
 #include "alerts/Form4.h"
+#include "common/SettingsFile.h"
 #include "console/Form1.h"
 #include "monitoring/Form2.h"
 #include "platform/IcmpEcho.h"
@@ -123,7 +124,7 @@ const std::vector<std::string>& propertiesTemplate()
 }
 
 // The files of a folder that the program has started in before: Computers, Computerlist, the server files
-// as start-up leaves them, Interval and an empty job log. No Settings: its defaults.
+// as start-up leaves them, Interval and an empty job log; the first start adds Settings.
 void writeConfiguration(const std::string& folder, Size size)
 {
     std::vector<std::string> computers;
@@ -262,6 +263,7 @@ public:
         main->show();
 
         const std::string computers = read("Computers");
+        read("Settings");
         const std::string computerlist = read("Computerlist");
         read("Interval");
         std::vector<std::string> servers;
@@ -312,8 +314,10 @@ private:
         m_icmp.WSAStartup(0x0101);
         std::array<std::uint8_t, 4> address{};
         m_icmp.gethostbyname(server, address);
-        std::uint32_t destination = 0;
-        std::memcpy(&destination, address.data(), 4);
+        char dotted[16];
+        std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", unsigned(address[0]), unsigned(address[1]),
+                      unsigned(address[2]), unsigned(address[3]));
+        const std::uint32_t destination = m_icmp.inet_addr(dotted);
         const platform::IcmpHandle handle = m_icmp.IcmpCreateFile();
         platform::IcmpEchoReply reply;
         m_icmp.IcmpSendEcho(handle, destination, "Echo", reply, 64, 1000);
@@ -360,11 +364,13 @@ void BM_Startup(benchmark::State& state)
     platform::TestPlatform floorPlatform;
     platform::SimulatedPlatform echoes(network(size), floorPlatform.clock());
     Floor floor(folder, echoes.icmp());
-    // One untimed round first: the files in the page cache, the toolkit's first windows made.
+    // One untimed round first: the files in the page cache, the toolkit's first windows made, and the settings
+    // saved as a way out saves them.
     {
         std::unique_ptr<TimedIcmp> icmp;
         Program program(dir.path());
         program.start(size, icmp);
+        writesettings();
     }
     emptyJobsLog(dir.path());
     floor.run();

@@ -15,6 +15,7 @@
 #include "platform/Win32Types.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,11 +99,22 @@ QStringList& refusedAtStart()
     return names;
 }
 
+// The names start-up has let in so far: a name in Computers and in Computerlist is looked at once.
+QSet<QString>& acceptedAtStart()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 // False for a name that cannot be a server's file; the first refusal of a name shows "Invalid Servername !".
 bool acceptAtStart(Form1& f, const QString& name)
 {
-    if (isServerFileName(name))
+    if (acceptedAtStart().contains(name))
         return true;
+    if (isServerFileName(name)) {
+        acceptedAtStart().insert(name);
+        return true;
+    }
     if (!refusedAtStart().contains(name, Qt::CaseInsensitive)) {
         refusedAtStart() << name;
         f.acceptservername(name);
@@ -163,6 +175,7 @@ void fillServersPane(Form1& f)
         f.ListView2->addItem(entry.name, icon);
     }
     f.startupsettled = true;
+    acceptedAtStart().clear();
 }
 
 void chooseFirstServer(Form1& f)
@@ -176,7 +189,7 @@ void chooseFirstServer(Form1& f)
 
 void loadSmtpSettings(Form1& f)
 {
-    dataFile(f, datafile::SMTPServer);
+    globals().console.datapath = f.Text7->Text();
     if (SmtpServerFile::load(globals().mail))
         globals().mail.usesmtp = true;
 }
@@ -291,6 +304,7 @@ void Form1::Form_Load()
     s.settingsend = QStringLiteral("eof");
     c.showallservices = true;
     refusedAtStart().clear();
+    acceptedAtStart().clear();
     Timer1->setEnabled(false);
 
     setMousePointer(pointer::Hourglass);
