@@ -1,5 +1,5 @@
-#include "common/ComboBox.h"
 #include "common/Form.h"
+#include "common/ComboBox.h"
 #include "common/ImageList.h"
 #include "common/Label.h"
 #include "common/ListView.h"
