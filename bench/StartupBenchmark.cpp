@@ -6,8 +6,8 @@
 // Start-up and floor take turns in one run; the ratios come from their medians.
 //
 // The program runs on the scripted platform: its clock takes the two one-second pauses of start-up at once,
-// so they are not in the figures (on the desktop they add 2 s to the time to the first job-log line and to
-// the time the window answers no input).
+// so they are not in the figures: on the desktop they add 2 s to the time to the first job-log line, each a
+// second in which the window answers no input.
 //
 //     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARDLINE_BUILD_BENCHMARKS=ON
 //     cmake --build build-bench -j5 --target startup_benchmark && build-bench/bench/startup_benchmark
@@ -418,9 +418,7 @@ void registerStartups()
     for (const Size size : Sizes) {
         benchmark::RegisterBenchmark(("BM_Startup/" + size.text()).c_str(), BM_Startup)
             ->Args({size.servers, size.services})
-            ->Iterations(std::getenv("STARTUP_ONE") ? 1
-                         : size.servers >= 2000     ? 5
-                                                    : 15)
+            ->Iterations(size.servers >= 2000 ? 5 : 15)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
