@@ -299,8 +299,7 @@ void refillMonitored(const QStringList& servers)
         return;
     }
     monitored->Clear();
-    for (const QString& server : servers)
-        monitored->AddItem(server);
+    monitored->AddItems(servers);
 }
 
 // One query of a service's state: the current-state code, or the failed call's error text and code.
