@@ -23,8 +23,7 @@ public:
 
     // Replaces the whole file with the lines, each followed by CR LF. The new content goes to a temporary
     // file in the same folder that then takes the old file's place, so a failure or a kill leaves the old
-    // file as it was.
-    // A file that holds those bytes already is left as it is.
+    // file as it was. A file that holds those bytes already is left as it is.
     static FileResult rewrite(const QString& path, const QStringList& lines);
     // The bytes a rewrite with the lines writes.
     static QByteArray bytesOf(const QStringList& lines);
