@@ -6,6 +6,7 @@
 set -euo pipefail
 binary=$1
 command -v strace >/dev/null || { echo "FAIL: strace is not installed (scripts/deps.sh installs it)"; exit 1; }
+strace -f -qq -o /dev/null true || { echo "FAIL: strace cannot trace a process here"; exit 1; }
 dir=$(mktemp -d)
 trap 'kill -9 "${pid:-0}" 2>/dev/null || true; rm -rf "$dir"' EXIT
 cp "$binary" "$dir/wardline"
