@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace bench {
@@ -22,11 +23,13 @@ public:
     BenchProgram(const BenchProgram&) = delete;
     BenchProgram& operator=(const BenchProgram&) = delete;
 
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_folder; }
     wl::platform::SimulatedPlatform& sim() { return *m_sim; }
+    wl::platform::TestPlatform& testPlatform() { return m_tp; }
 
 protected:
-    BenchProgram()
+    // In a temporary folder of its own, or in the folder given.
+    explicit BenchProgram(const QString& folder = {}) : m_folder(folder.isEmpty() ? m_dir.path() : folder)
     {
         wl::resetGlobals();
         QLocale::setDefault(QLocale::c());
@@ -41,13 +44,17 @@ protected:
         wl::resetGlobals();
     }
 
-    // Starts the program (its load runs start-up) in folder() on the network; every box is answered.
-    wl::Form1& start(const wl::platform::NetworkDescription& network)
+    // Starts the program (its load runs start-up) in folder() on the network; every box is answered. adjust
+    // may put services of its own in place of the network's before the program starts.
+    wl::Form1& start(const wl::platform::NetworkDescription& network,
+                     const std::function<void(wl::platform::SystemServices&)>& adjust = {})
     {
         wl::DataFolder::setProgramFolder(folder());
         m_sim = std::make_unique<wl::platform::SimulatedPlatform>(network, m_tp.clock());
         wl::platform::SystemServices services;
         m_sim->fill(services);
+        if (adjust)
+            adjust(services);
         m_tp.setSystem(services);
         m_tp.msg().answerAll();
         wl::Form1::setEndHandler([] {});
@@ -56,6 +63,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QString m_folder;
     wl::platform::TestPlatform m_tp;
     std::unique_ptr<wl::platform::SimulatedPlatform> m_sim;
 };

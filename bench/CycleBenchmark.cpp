@@ -1,6 +1,7 @@
 // Scheduled cycles over generated simulated networks, with their real Jobs.log appends in a temporary folder,
 // and beside each cycle its floor: the same manager calls done by a plain loop, each log line appended by a
-// plain open, write and close. Cycle and floor take turns in one run; the ratios come from their medians.
+// plain open, write and close. Each timed cycle ends with the paints it left pending done. Cycle and floor take
+// turns in one run; the ratios come from their medians.
 // The memory run keeps the pop-up's rows for many cycles and reports the heap per kept row.
 //
 //     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARDLINE_BUILD_BENCHMARKS=ON
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,8 +167,25 @@ public:
         }
     }
 
-    void cycle() { m_main->checkintervall("30"); }
+    // A cycle and the paints it leaves: the pop-up's open batches of rows and label texts end at once, and
+    // the window messages the cycle posted (layouts, paints) are handled, as the event loop would after it.
+    void cycle()
+    {
+        m_main->checkintervall("30");
+        settle();
+    }
     QString jobsLog() const { return folder() + "/Jobs.log"; }
+
+    // The pop-up's list painted since the last call.
+    int takePopupPaints()
+    {
+        Form4* popup = DefaultInstance<Form4>::ifLoaded();
+        if (popup && m_watched != popup->ListView1->viewport()) {
+            m_watched = popup->ListView1->viewport();
+            m_watched->installEventFilter(&m_paints);
+        }
+        return std::exchange(m_paints.count, 0);
+    }
 
     // What the user does between cycles: the alarm reset, the pop-up cleared (unless it is to keep its rows),
     // the log emptied when large.
@@ -179,10 +198,35 @@ public:
         m_main->Timer6->setEnabled(false);
         if (TextFiles::size(jobsLog()).value_or(0) > LogLimit)
             TextFiles::createEmpty(jobsLog());
+        // The emptied list is painted here, not in the next cycle.
+        settle();
     }
 
 private:
+    static void settle()
+    {
+        if (Form4* popup = DefaultInstance<Form4>::ifLoaded()) {
+            popup->ListView1->showPendingRows();
+            popup->Label3->showPendingText();
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Counts the paints of the object it filters.
+    struct PaintCount final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    };
+
     Form1* m_main = nullptr;
+    PaintCount m_paints;
+    QObject* m_watched = nullptr;
 };
 
 // What a cycle must do at least, by a plain loop: per check the five manager calls of a state query and one
@@ -269,6 +313,8 @@ void BM_Cycle(benchmark::State& state)
 
     Samples& s = samples()[key(size, run)];
     s.size = size;
+    program.takePopupPaints();
+    int paints = 0;
     bool cycleFirst = true;
     for (auto _ : state) {
         double cycleSeconds = 0;
@@ -278,6 +324,7 @@ void BM_Cycle(benchmark::State& state)
             if ((turn == 0) == cycleFirst) {
                 program.cycle();
                 cycleSeconds = secondsSince(start);
+                paints += program.takePopupPaints();
             } else {
                 floor.run();
                 floorSeconds = secondsSince(start);
@@ -292,6 +339,7 @@ void BM_Cycle(benchmark::State& state)
     state.counters["cycle_ms"] = median(s.cycle) * 1000;
     state.counters["floor_ms"] = median(s.floor) * 1000;
     state.counters["checks/s"] = size.checks() / median(s.cycle);
+    state.counters["popup_paints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
 }
 
 // Many cycles in a row with the pop-up's rows left uncleared (nobody at the screen): the heap and the resident

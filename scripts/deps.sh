@@ -7,8 +7,8 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils trayer
-    python3-aiosmtpd tzdata
-    fp-utils-3.2.2 xdg-utils file xchm l3afpad trayer
+    python3-aiosmtpd tzdata strace
+    fp-utils-3.2.2 xdg-utils file xchm l3afpad
 )
 
 "$(dirname "$0")/desktop-defaults.sh"

@@ -17,7 +17,11 @@ ComboBox::ComboBox(QWidget* parent) : QWidget(parent), m_box(new QComboBox(this)
 void ComboBox::AddItem(const QString& text)
 {
     m_items.push_back(text);
-    refresh();
+    // One entry more, not the list made anew: filling the chooser costs what its entries cost.
+    const QSignalBlocker block(m_box);
+    m_box->addItem(text);
+    if (m_box->currentIndex() != m_index)
+        m_box->setCurrentIndex(m_index);
 }
 
 void ComboBox::Clear()
@@ -46,7 +50,7 @@ void ComboBox::setListIndex(int index)
     m_index = index;
     if (index >= 0)
         m_text = m_items[index];
-    refresh();
+    showIndex();
     if (changed && index >= 0 && Click)
         Click();
 }
@@ -55,7 +59,13 @@ void ComboBox::setText(const QString& text)
 {
     m_text = text;
     m_index = static_cast<int>(m_items.indexOf(text));
-    refresh();
+    showIndex();
+}
+
+void ComboBox::showIndex()
+{
+    const QSignalBlocker block(m_box);
+    m_box->setCurrentIndex(m_index);
 }
 
 void ComboBox::refresh()

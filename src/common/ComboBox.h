@@ -29,6 +29,7 @@ public:
 
 private:
     void refresh();
+    void showIndex();
     QComboBox* m_box;
     QStringList m_items;
     QString m_text;

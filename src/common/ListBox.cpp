@@ -16,6 +16,11 @@ void ListBox::AddItem(const QString& text)
     addItem(text);
 }
 
+void ListBox::AddItems(const QStringList& texts)
+{
+    addItems(texts);
+}
+
 void ListBox::RemoveItem(int index)
 {
     if (index >= 0 && index < count())

@@ -15,6 +15,8 @@ public:
     explicit ListBox(QWidget* parent = nullptr);
 
     void AddItem(const QString& text);
+    // The entries at the end, in order, as one change of the list.
+    void AddItems(const QStringList& texts);
     void RemoveItem(int index);
     void Clear();
     int ListCount() const { return count(); }

@@ -110,14 +110,19 @@ FileResult FileResult::failure(int number)
     return FileResult{number, errorDescription(number)};
 }
 
-FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
+QByteArray TextFiles::bytesOf(const QStringList& lines)
 {
     QByteArray content;
     for (const QString& line : lines) {
-        content += toAnsi(line);
+        appendAnsi(content, line);
         content += kLineEnd;
     }
-    return replaceContent(path, content);
+    return content;
+}
+
+FileResult TextFiles::rewrite(const QString& path, const QStringList& lines)
+{
+    return replaceContent(path, bytesOf(lines));
 }
 
 FileResult TextFiles::appendLine(const QString& path, const QString& line)
@@ -195,6 +200,11 @@ QStringList TextFiles::readAllLines(const QString& path)
     if (!bytes)
         return {};
     return splitLines(*bytes, false);
+}
+
+QStringList TextFiles::linesOf(const QByteArray& bytes)
+{
+    return splitLines(bytes, false);
 }
 
 LinesRead TextFiles::readLines(const QString& path, int count)

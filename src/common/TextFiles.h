@@ -23,8 +23,10 @@ public:
 
     // Replaces the whole file with the lines, each followed by CR LF. The new content goes to a temporary
     // file in the same folder that then takes the old file's place, so a failure or a kill leaves the old
-    // file as it was.
+    // file as it was. A file that holds those bytes already is left as it is.
     static FileResult rewrite(const QString& path, const QStringList& lines);
+    // The bytes a rewrite with the lines writes.
+    static QByteArray bytesOf(const QStringList& lines);
 
     // Appends one line and CR LF, opening and closing the file for it. Fails when the file is missing:
     // the file is not created.
@@ -38,6 +40,8 @@ public:
     // Every line that ends with a line break, in order. A last line without a line break is not read; an
     // empty, missing or unreadable file gives no lines.
     static QStringList readAllLines(const QString& path);
+    // The lines of bytes as readAllLines() takes them from a file.
+    static QStringList linesOf(const QByteArray& bytes);
 
     // Up to count lines from the start, read one by one: here a last line without a line break is read.
     static LinesRead readLines(const QString& path, int count);

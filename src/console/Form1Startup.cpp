@@ -16,6 +16,7 @@
 #include "platform/ui/WindowFit.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +94,17 @@ void saveFiles(Form1& f)
 }
 
 // The names start-up has told of so far (refused, or their file left alone): a name in Computers and in
-// Computerlist is told once.
-QStringList& toldAtStart()
+// Computerlist is told once. Held case-folded, as file names are found without regard to letter case.
+QSet<QString>& toldAtStart()
 {
-    static QStringList names;
+    static QSet<QString> names;
+    return names;
+}
+
+// The names start-up has let in so far: a name in Computers and in Computerlist is looked at once.
+QSet<QString>& acceptedAtStart()
+{
+    static QSet<QString> names;
     return names;
 }
 
@@ -104,11 +112,14 @@ QStringList& toldAtStart()
 // with the name, the first meeting of a server whose file is left as it is says so. A blank line is no name.
 bool acceptAtStart(Form1& f, const QString& name)
 {
+    if (acceptedAtStart().contains(name))
+        return true;
     if (name.trimmed().isEmpty())
         return false;
-    const bool told = toldAtStart().contains(name, Qt::CaseInsensitive);
+    const QString folded = name.toCaseFolded();
+    const bool told = toldAtStart().contains(folded);
     if (!told)
-        toldAtStart() << name;
+        toldAtStart().insert(folded);
     if (!isServerFileName(name)) {
         if (!told)
             pf().ui.msg->MsgBox(QStringLiteral("Invalid Servername !  ") + name, platform::mb::Information, kTitle);
@@ -116,6 +127,7 @@ bool acceptAtStart(Form1& f, const QString& name)
     }
     if (!told)
         f.fileleftalone(name);
+    acceptedAtStart().insert(name);
     return true;
 }
 
@@ -192,6 +204,7 @@ void fillServersPane(Form1& f)
         f.ListView2->addItem(entry.name, icon);
     }
     f.startupsettled = true;
+    acceptedAtStart().clear();
 }
 
 void chooseFirstServer(Form1& f)
@@ -205,7 +218,7 @@ void chooseFirstServer(Form1& f)
 
 void loadSmtpSettings(Form1& f)
 {
-    dataFile(f, datafile::SMTPServer);
+    globals().console.datapath = f.Text7->Text();
     if (SmtpServerFile::load(globals().mail))
         globals().mail.usesmtp = true;
 }
@@ -321,6 +334,7 @@ void Form1::Form_Load()
     s.settingsend = QStringLiteral("eof");
     c.showallservices = true;
     toldAtStart().clear();
+    acceptedAtStart().clear();
     Timer1->setEnabled(false);
 
     setMousePointer(pointer::Hourglass);

@@ -6,6 +6,7 @@
 #include "platform/Win32Types.h"
 
 #include <QStringList>
+#include <cstdio>
 
 namespace wl {
 
@@ -66,30 +67,30 @@ void Module4::StopWinsock()
 QString Module4::ResolveHostAddress(const QString& name)
 {
     std::array<std::uint8_t, 4> first{};
-    if (!platform::platform().sys.icmp->gethostbyname(toAnsi(name).toStdString(), first))
+    if (!platform::platform().sys.icmp->gethostbyname(toAnsiString(name), first))
         return QString();
     return FormatIPv4Address(first);
 }
 
 QString Module4::FormatIPv4Address(const std::array<std::uint8_t, 4>& bytes)
 {
-    QStringList parts;
-    for (const std::uint8_t b : bytes)
-        parts << QString::number(b);
-    return parts.join(u'.');
+    char text[16];
+    const int size = std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned(bytes[0]), unsigned(bytes[1]),
+                                   unsigned(bytes[2]), unsigned(bytes[3]));
+    return QString::fromLatin1(text, size);
 }
 
 std::int32_t Module4::PingAddress(const QString& address, const QString& data, platform::IcmpEchoReply& reply)
 {
     platform::IIcmpEcho& icmp = *platform::platform().sys.icmp;
-    const std::uint32_t destination = icmp.inet_addr(toAnsi(address).toStdString());
+    const std::uint32_t destination = icmp.inet_addr(toAnsiString(address));
     if (destination == win32::INADDR_NONE_VALUE)
         return BadAddress;
     const platform::IcmpHandle handle = icmp.IcmpCreateFile();
     if (handle == platform::INVALID_ICMP_HANDLE)
         return SendFailed;
     const std::uint32_t replies =
-        icmp.IcmpSendEcho(handle, destination, toAnsi(data).toStdString(), reply, ReplyBufferSize, EchoTimeoutMs);
+        icmp.IcmpSendEcho(handle, destination, toAnsiString(data), reply, ReplyBufferSize, EchoTimeoutMs);
     icmp.IcmpCloseHandle(handle);
     // No reply and a status still zeroed: the record was never filled, which is no success.
     if (replies == 0 && reply.status == win32::IP_SUCCESS)
@@ -108,7 +109,15 @@ QString Module4::statusMeaning(std::int32_t status)
 
 QString Module4::PingStatusText(std::int32_t status)
 {
-    return QString::number(status) + QStringLiteral("   [ ") + statusMeaning(status) + QStringLiteral(" ]");
+    const auto text = [](std::int32_t s) {
+        return QString::number(s) + QStringLiteral("   [ ") + statusMeaning(s) + QStringLiteral(" ]");
+    };
+    // Every ping of a server that answers gives the same text: made once.
+    if (status == 0) {
+        static const QString answered = text(0);
+        return answered;
+    }
+    return text(status);
 }
 
 } // namespace wl

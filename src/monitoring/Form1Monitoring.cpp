@@ -27,9 +27,12 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace wl {
 
@@ -94,13 +97,24 @@ void ensureJobsLog(Form1& f)
         createJobsLog(path);
 }
 
+FileResult appendLine(std::initializer_list<QStringView> fields, qint64* sizeAfter)
+{
+    return JobLogLine::append(fields, sizeAfter);
+}
+
+FileResult appendLine(std::initializer_list<std::string_view> ansiFields, qint64* sizeAfter)
+{
+    return JobLogLine::appendAnsi(ansiFields, sizeAfter);
+}
+
 // Appends a line of the scheduled check to the job log, making the log first when it is missing. The log's
-// size after the line goes to sizeAfter when given (-1 when not written).
-void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr)
+// size after the line goes to sizeAfter when given (-1 when not written). The fields are texts or their ANSI
+// bytes.
+template <class Field> void appendCheckLineOf(Form1& f, std::initializer_list<Field> fields, qint64* sizeAfter)
 {
     globals().console.datapath = f.Text7->Text();
     bool& reported = globals().console.joblogfailurereported;
-    FileResult written = JobLogLine::append(fields, sizeAfter);
+    FileResult written = appendLine(fields, sizeAfter);
     if (written.ok()) {
         reported = false;
         return;
@@ -109,13 +123,70 @@ void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64
     if (!TextFiles::exists(path)) {
         if (!createJobsLog(path))
             return;
-        written = JobLogLine::append(fields, sizeAfter);
+        written = appendLine(fields, sizeAfter);
         if (written.ok()) {
             reported = false;
             return;
         }
     }
     jobsLogFailed(written, path);
+}
+
+void appendCheckLine(Form1& f, std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr)
+{
+    appendCheckLineOf(f, fields, sizeAfter);
+}
+
+void appendCheckLine(Form1& f, std::initializer_list<std::string_view> ansiFields, qint64* sizeAfter = nullptr)
+{
+    appendCheckLineOf(f, ansiFields, sizeAfter);
+}
+
+// The texts of a check as the manager calls and the job log take them (ANSI). The server's is made once a
+// visit, when its first check asks; a record's key name comes with the records, made once a file read; a
+// text that is not the one in hand is converted when asked for.
+class AnsiTexts final {
+public:
+    const std::string& server(const QString& server) { return ansi(server, m_server, m_serverAnsi); }
+    const std::string& key(const QString& key) { return ansi(key, m_key, m_keyAnsi); }
+    // The record in hand, with its key name's ANSI text.
+    void take(const QString& key, const std::string& keyAnsi)
+    {
+        m_key = key;
+        m_keyAnsi = keyAnsi;
+    }
+    // The state text of a state code.
+    static const std::string& state(std::uint32_t code)
+    {
+        static const std::array<std::string, 9> texts = [] {
+            std::array<std::string, 9> t;
+            for (std::uint32_t c = 0; c < t.size(); ++c)
+                t[c] = toAnsiString(StateText(c));
+            return t;
+        }();
+        return texts[std::min<std::size_t>(code, texts.size() - 1)];
+    }
+
+private:
+    static const std::string& ansi(const QString& text, QString& held, std::string& heldAnsi)
+    {
+        if (!text.isSharedWith(held) && text != held) {
+            held = text;
+            heldAnsi = toAnsiString(text);
+        }
+        return heldAnsi;
+    }
+
+    QString m_server;
+    std::string m_serverAnsi;
+    QString m_key;
+    std::string m_keyAnsi;
+};
+
+AnsiTexts& ansiTexts()
+{
+    static AnsiTexts texts;
+    return texts;
 }
 
 // A server's line of the scheduled traversal; a missing log is not made for it.
@@ -136,7 +207,20 @@ std::optional<qint64> colourLogSize(Form1& f, qint64 known = -1)
     return size;
 }
 
-using Records = std::shared_ptr<const std::vector<ServiceRecord>>;
+// A server file's records, with each key name as the manager calls take it.
+struct ServerRecords {
+    std::vector<ServiceRecord> records;
+    std::vector<std::string> ansiKeys;
+
+    explicit ServerRecords(std::vector<ServiceRecord> cut) : records(std::move(cut))
+    {
+        ansiKeys.reserve(records.size());
+        for (const ServiceRecord& record : records)
+            ansiKeys.push_back(toAnsiString(record.keyName));
+    }
+    ServerRecords() = default;
+};
+using Records = std::shared_ptr<const ServerRecords>;
 
 // The records of the servers that the traversals visited, with the bytes they were cut from: a server file
 // read again with the same bytes gives the same records without cutting them anew. A server that a traversal
@@ -148,7 +232,7 @@ public:
         Entry& entry = m_entries[server];
         entry.visited = true;
         if (!entry.records || entry.content != content) {
-            entry.records = std::make_shared<const std::vector<ServiceRecord>>(ServerFile::records(content));
+            entry.records = std::make_shared<const ServerRecords>(ServerFile::records(content));
             entry.content = std::move(content);
         }
         return entry.records;
@@ -194,7 +278,7 @@ public:
 // file is left as it is (why goes to leftAlone when given).
 Records serverRecords(Form1& f, const QString& server, std::optional<QString>* leftAlone = nullptr)
 {
-    static const Records none = std::make_shared<const std::vector<ServiceRecord>>();
+    static const Records none = std::make_shared<const ServerRecords>();
     globals().console.datapath = f.Text7->Text();
     std::optional<QByteArray> content = readServerFile(server);
     if (!content) {
@@ -230,13 +314,20 @@ QStringList monitoredServers(const QString& path)
     return servers;
 }
 
-// Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled.
+// Refills the setup window's list of monitored servers in one step, so that it is never seen half-filled. A
+// list that holds the servers already only loses its current entry, as a refill would.
 void refillMonitored(const QStringList& servers)
 {
     ListBox* monitored = Form2::get().List3;
+    bool same = monitored->count() == servers.size();
+    for (int i = 0; same && i < servers.size(); ++i)
+        same = monitored->List(i) == servers[i];
+    if (same) {
+        monitored->setCurrentRow(-1);
+        return;
+    }
     monitored->Clear();
-    for (const QString& server : servers)
-        monitored->AddItem(server);
+    monitored->AddItems(servers);
 }
 
 // One query of a service's state: the current-state code, or the failed call's error text and code.
@@ -247,17 +338,18 @@ struct StateQuery {
     std::uint32_t error = 0;
 };
 
-StateQuery queryState(const QString& server, const QString& service)
+// The server and the service as ANSI texts.
+StateQuery queryState(const std::string& server, const std::string& service)
 {
     platform::IServiceControlManager& scm = *pf().sys.scm;
     StateQuery q;
     platform::ScopedScHandle manager(scm);
     platform::ScopedScHandle handle(scm);
-    q.error = scm.OpenSCManagerA(toAnsiString(server), win32::SC_MANAGER_CONNECT, manager.out());
+    q.error = scm.OpenSCManagerA(server, win32::SC_MANAGER_CONNECT, manager.out());
     if (q.error != win32::ERROR_SUCCESS) {
         q.failedCall = 1;
     } else {
-        q.error = scm.OpenServiceA(manager.get(), toAnsiString(service), win32::GENERIC_READ, handle.out());
+        q.error = scm.OpenServiceA(manager.get(), service, win32::GENERIC_READ, handle.out());
         if (q.error != win32::ERROR_SUCCESS) {
             q.failedCall = 2;
         } else {
@@ -376,13 +468,20 @@ void setReportPointer(int p)
 
 void Form1::lookinfile(QString server)
 {
+    // Read once under the name rule; a file that is not plain text or cannot be read is left as it is rather
+    // than replaced by the bare template.
+    const std::optional<QByteArray> bytes = readServerFile(server);
+    // An unchanged file is not written.
+    if (!bytes || ServerFile::isNormalised(*bytes))
+        return;
+    const QStringList normalised = ServerFile::normalised(TextFiles::linesOf(*bytes));
+    if (TextFiles::bytesOf(normalised) == *bytes)
+        return;
+    // A missing file is not created.
     const std::optional<QString> path = serverFilePath(server);
     if (!path || !TextFiles::exists(*path))
         return;
-    // A file that cannot be read is left as it is rather than replaced by the bare template.
-    if (!QFileInfo(*path).isReadable())
-        return;
-    WriteFailure::check(TextFiles::rewrite(*path, ServerFile::normalised(TextFiles::readAllLines(*path))), *path);
+    WriteFailure::check(TextFiles::rewrite(*path, normalised), *path);
 }
 
 void Form1::Timer5_Timer()
@@ -471,10 +570,13 @@ void Form1::trigger()
             JobLogLine::append({server, QStringLiteral("File of the Server left as it is, ") + *leftAlone +
                                             QStringLiteral(": no Service checked.")});
         }
-        for (const ServiceRecord& record : *records) {
+        for (std::size_t i = 0; i < records->records.size(); ++i) {
+            const ServiceRecord& record = records->records[i];
             takeRecord(record);
-            if (console.serverreachable)
+            if (console.serverreachable) {
+                ansiTexts().take(record.keyName, records->ansiKeys[i]);
                 monitorservice(c.checkservicekey);
+            }
             if (programended)
                 return;
         }
@@ -486,7 +588,9 @@ void Form1::monitorservice(QString service)
     CheckContext& c = globals().check;
     const QString server = c.checkserver;
 
-    const StateQuery q = queryState(server, service);
+    const std::string& serverAnsi = ansiTexts().server(server);
+    const std::string& serviceAnsi = ansiTexts().key(service);
+    const StateQuery q = queryState(serverAnsi, serviceAnsi);
     if (!q.ok) {
         const char* text = q.failedCall == 1   ? JobLogLine::OpenManagerFailed
                            : q.failedCall == 2 ? JobLogLine::OpenServiceFailed
@@ -502,7 +606,10 @@ void Form1::monitorservice(QString service)
     // A line that cannot be written does not hide the failure: the pop-up and the actions still follow.
     const bool running = state == QLatin1String(Running);
     qint64 logSize = -1;
-    appendCheckLine(*this, {server, service, state}, running ? nullptr : &logSize);
+    appendCheckLine(
+        *this,
+        {std::string_view(serverAnsi), std::string_view(serviceAnsi), std::string_view(AnsiTexts::state(q.state))},
+        running ? nullptr : &logSize);
     if (running)
         return;
 
@@ -646,8 +753,10 @@ void Form1::triggerimmediate()
     for (const QString& server : servers) {
         c.checkserver = server;
         const Records records = serverRecords(*this, server);
-        for (const ServiceRecord& record : *records) {
+        for (std::size_t i = 0; i < records->records.size(); ++i) {
+            const ServiceRecord& record = records->records[i];
             takeRecord(record);
+            ansiTexts().take(record.keyName, records->ansiKeys[i]);
             monitorimmediate(c.checkservicekey);
             if (programended)
                 return;
@@ -680,7 +789,7 @@ void Form1::monitorimmediate(QString service)
     bool ok = false;
     QString state;
     if (answered) {
-        const StateQuery q = queryState(server, service);
+        const StateQuery q = queryState(ansiTexts().server(server), ansiTexts().key(service));
         if (q.ok) {
             ok = true;
             state = StateText(q.state);

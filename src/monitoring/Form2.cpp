@@ -210,8 +210,7 @@ void Form2::Form_Load()
 
     // The monitored servers as Computers holds them, so that the list is complete from the start.
     List3->Clear();
-    for (const QString& name : TextFiles::readAllLines(dataFile(datafile::Computers)))
-        List3->AddItem(name);
+    List3->AddItems(TextFiles::readAllLines(dataFile(datafile::Computers)));
 
     const QString interval = dataFile(datafile::Interval);
     if (!TextFiles::exists(interval)) {

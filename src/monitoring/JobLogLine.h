@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 namespace wl {
 
@@ -27,6 +28,8 @@ public:
     // Appends a line made now to the job log (common/JobsLog.h); the file is not created. The log's size
     // after the line goes to sizeAfter when given (-1 when not written).
     static FileResult append(std::initializer_list<QStringView> fields, qint64* sizeAfter = nullptr);
+    // The same with fields given as their ANSI bytes already.
+    static FileResult appendAnsi(std::initializer_list<std::string_view> fields, qint64* sizeAfter = nullptr);
 };
 
 } // namespace wl

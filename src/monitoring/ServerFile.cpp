@@ -126,4 +126,27 @@ QStringList ServerFile::normalised(const QStringList& lines)
     return kept;
 }
 
+bool ServerFile::isNormalised(const QByteArray& content)
+{
+    const QByteArrayView marker(PropertiesMarker);
+    qsizetype start = 0;
+    bool seen = false;
+    while (start < content.size()) {
+        const qsizetype lf = content.indexOf('\n', start);
+        // A last line without its break, or a break other than CR LF, is written otherwise.
+        if (lf < 0 || lf == start || content.at(lf - 1) != '\r')
+            return false;
+        const QByteArrayView line(content.constData() + start, lf - 1 - start);
+        if (line.contains('\r'))
+            return false;
+        if (!seen) {
+            if (line.isEmpty())
+                return false;
+            seen = line == marker;
+        }
+        start = lf + 1;
+    }
+    return seen;
+}
+
 } // namespace wl

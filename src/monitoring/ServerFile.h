@@ -27,6 +27,9 @@ public:
     // The start-up normalisation of the lines: the empty lines before the marker go, everything from the
     // marker on stays, and the template follows when no marker was there. Applying it twice changes nothing.
     static QStringList normalised(const QStringList& lines);
+    // The file's bytes are what the normalisation of their lines writes: every line ended by CR LF, no empty
+    // line before the marker, the marker there. Looked at without cutting the lines.
+    static bool isNormalised(const QByteArray& content);
 };
 
 } // namespace wl

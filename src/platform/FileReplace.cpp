@@ -43,6 +43,18 @@ FileReplaceResult failure(QFileDevice::FileError error, int systemError, const Q
     return {false, error, systemError, systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : text};
 }
 
+// The plain file at target holds exactly content. Only a plain file of that size is opened, to read.
+bool holdsAlready(const QFileInfo& target, const QByteArray& content)
+{
+    if (!target.isFile() || target.size() != content.size())
+        return false;
+    QFile file(target.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray current = file.read(content.size() + 1);
+    return file.error() == QFileDevice::NoError && current == content;
+}
+
 } // namespace
 
 FileReplaceResult replaceFileContent(const QString& path, const QByteArray& content)
@@ -52,6 +64,9 @@ FileReplaceResult replaceFileContent(const QString& path, const QByteArray& cont
         return failure(QFileDevice::OpenError, EISDIR, {});
     if (target.isSymLink())
         target = QFileInfo(target.symLinkTarget());
+    // A file that holds the content already is left as it is: neither opened for writing nor replaced.
+    if (holdsAlready(target, content))
+        return {};
     QFile file;
     for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
         file.setFileName(temporaryPathFor(target));

@@ -21,7 +21,7 @@ struct FileReplaceResult {
 };
 
 // Unbuffered, so that a short write (full disk, size limit) shows in the result. A link is written through,
-// as the file it points to.
+// as the file it points to. A plain file that holds the content already is left untouched.
 FileReplaceResult replaceFileContent(const QString& path, const QByteArray& content);
 
 // The name of a temporary file that an interrupted replacement left behind.

@@ -1,5 +1,5 @@
-#include "common/ComboBox.h"
 #include "common/Form.h"
+#include "common/ComboBox.h"
 #include "common/ImageList.h"
 #include "common/Label.h"
 #include "common/ListView.h"
@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace wl {
@@ -419,6 +421,43 @@ TEST(ComboBoxTest, SelectingAnotherEntryRunsClick)
     combo.setListIndex(1);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(combo.Text(), "SRV2");
+}
+
+// The drop-down shows the chosen entry whatever chose it: adding entries chooses none, code chooses by index
+// or by text, and a key on the drop-down chooses the next entry and runs Click.
+TEST(ComboBoxTest, TheDropDownShowsTheChosenEntryAndAKeyChoosesTheNext)
+{
+    ComboBox combo;
+    QComboBox* box = combo.findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    combo.show();
+    int clicks = 0;
+    combo.Click = [&] { ++clicks; };
+    for (const char* name : {"SRV1", "SRV2", "SRV3"})
+        combo.AddItem(name);
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(combo.ListIndex(), -1);
+
+    combo.setListIndex(1);
+    EXPECT_EQ(box->currentText(), "SRV2");
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(combo.ListIndex(), 2);
+    EXPECT_EQ(combo.Text(), "SRV3");
+    EXPECT_EQ(box->currentText(), "SRV3");
+
+    combo.setText("SRV1");
+    EXPECT_EQ(box->currentIndex(), 0);
+    combo.AddItem("SRV4");
+    EXPECT_EQ(box->currentIndex(), 0);
+    combo.setText("elsewhere");
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(clicks, 2) << "code that sets the text runs no Click";
+
+    combo.Clear();
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_EQ(combo.ListCount(), 0);
 }
 
 } // namespace

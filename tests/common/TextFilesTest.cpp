@@ -2,6 +2,7 @@
 
 #include "common/TextFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #ifndef _WIN32
@@ -26,6 +27,34 @@ TEST_F(TextFilesTest, RewriteEndsEveryLineWithCrLfAndKeepsAnsiBytes)
 
     ASSERT_TRUE(TextFiles::rewrite(file("f"), {}).ok());
     EXPECT_EQ(take("f"), QByteArray());
+}
+
+// A file that holds what a rewrite would write is neither written nor replaced: its modification time stays.
+// Bytes of the same size that differ are written.
+TEST_F(TextFilesTest, RewriteOfTheBytesTheFileHoldsLeavesItUntouched)
+{
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    const auto ageFile = [&](const QString& name) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    const auto modified = [&](const QString& name) { return QFileInfo(file(name)).lastModified(); };
+
+    put("f", "one\r\ncaf\xe9\r\n");
+    ageFile("f");
+    ASSERT_TRUE(TextFiles::rewrite(file("f"), {"one", QString::fromLatin1("caf\xe9")}).ok());
+    EXPECT_EQ(modified("f"), old);
+
+    put("e", "");
+    ageFile("e");
+    ASSERT_TRUE(TextFiles::createEmpty(file("e")).ok());
+    EXPECT_EQ(modified("e"), old);
+
+    ASSERT_TRUE(TextFiles::rewrite(file("f"), {"one", "cafe"}).ok());
+    EXPECT_EQ(take("f"), QByteArray("one\r\ncafe\r\n"));
+    EXPECT_NE(modified("f"), old);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{"e", "f"}));
 }
 
 TEST_F(TextFilesTest, FailedRewriteLeavesTheOldFileAndNoTemporary)

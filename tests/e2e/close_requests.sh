@@ -39,7 +39,9 @@ cd "$dir"
 
 crlf() { printf '%s\r\n' "$@"; }
 crlf SRV-FILE01 SRV-WEB02 > Computers
-crlf $'SRV-FILE01\tmonitored' $'SRV-WEB02\tmonitored' SRV-OTHER > Computerlist
+# Line ends the program writes as CR LF: its save of Computerlist has something to write (a file that holds
+# what a save would write is left alone).
+printf '%s\n' $'SRV-FILE01\tmonitored' $'SRV-WEB02\tmonitored' SRV-OTHER > Computerlist
 crlf "Distributed File System;Dfs;;;;;;" "Print Spooler;Spooler;;;;;;" > SRV-FILE01
 crlf "World Wide Web Publishing Service;W3SVC;;;;;;" > SRV-WEB02
 

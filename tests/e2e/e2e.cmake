@@ -52,3 +52,7 @@ foreach(case remove keys)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/main_window_keys.sh $<TARGET_FILE:wardline> ${case})
     set_tests_properties(ProgramRun.MainWindowKeys.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endforeach()
+
+add_test(NAME ProgramRun.SecondStartWritesNoUnchangedFile
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/unchanged_files.sh $<TARGET_FILE:wardline>)
+set_tests_properties(ProgramRun.SecondStartWritesNoUnchangedFile PROPERTIES TIMEOUT 120)

@@ -462,6 +462,36 @@ TEST_F(CheckTest, DeletedJobLogIsMadeAgainForTheNextLine)
     EXPECT_EQ(newLogFields(), QStringList{"\tSRV-A\tSpooler\tRunning"});
 }
 
+// Names with letters outside ASCII reach the manager and the job log as their ANSI bytes, server after server
+// and cycle after cycle, and a server file whose records change is checked under its new key names.
+TEST_F(CheckTest, NamesOutsideAsciiReachTheManagerAndTheLogAsAnsiServerAfterServer)
+{
+    NetworkDescription n = monitoringNetwork();
+    n.computers.push_back(computer("SRV-\xc4", {service("Dienst\x80"), service("Spooler")}));
+    n.computers.push_back(computer("SRV-\xe9", {service("Dienst\x80"), service("Fax\xe4")}));
+    useNetwork(n);
+    Form1& f = start();
+    const QString first = QString::fromLatin1("SRV-\xc4");
+    const QString second = QString::fromLatin1("SRV-\xe9");
+    writeFile("Computers", "SRV-\xc4\r\nSRV-\xe9\r\n");
+    writeFile(first, "Dienst\x80;Dienst\x80;;;;;;\r\nSpooler;Spooler;;;;;;\r\n[Properties:]\r\n");
+    writeFile(second, "Dienst\x80;Dienst\x80;;;;;;\r\nFax\xe4;Fax\xe4;;;;;;\r\n[Properties:]\r\n");
+    const auto fields = [](const char* bytes) { return QString::fromLatin1(bytes); };
+
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(),
+              (QStringList{fields("\tSRV-\xc4\tDienst\x80\tRunning"), fields("\tSRV-\xc4\tSpooler\tRunning"),
+                           fields("\tSRV-\xe9\tDienst\x80\tRunning"), fields("\tSRV-\xe9\tFax\xe4\tRunning")}));
+
+    writeFile(first, "Spooler;Spooler;;;;;;\r\nDienst\x80;Dienst\x80;;;;;;\r\n[Properties:]\r\n");
+    writeFile(second, "Fax\xe4;Fax\xe4;;;;;;\r\n[Properties:]\r\n");
+    markLog();
+    f.checkintervall("30");
+    EXPECT_EQ(newLogFields(),
+              (QStringList{fields("\tSRV-\xc4\tSpooler\tRunning"), fields("\tSRV-\xc4\tDienst\x80\tRunning"),
+                           fields("\tSRV-\xe9\tFax\xe4\tRunning")}));
+}
+
 TEST(JobLogLineText, IsTheAnsiOfTheDateTimeAndTheTabbedFieldsInEveryLocale)
 {
     const std::int64_t ms = QDateTime(QDate(2026, 12, 18), QTime(21, 5, 9), Qt::UTC).toMSecsSinceEpoch();

@@ -4,6 +4,10 @@
 #include "monitoring/ServerFile.h"
 #include "monitoring/ServiceRecord.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
 namespace wl::testing {
 namespace {
 
@@ -44,12 +48,47 @@ TEST_P(LookinfileTest, NormalisesTheFileAndIsIdempotent)
     writeFile("SRV-A", GetParam().before);
     f.lookinfile("SRV-A");
     EXPECT_EQ(readFile("SRV-A"), GetParam().after);
+    // The normalised file is not written again: its modification time stays.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+        QFile file(filePath("SRV-A"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
     f.lookinfile("SRV-A");
     EXPECT_EQ(readFile("SRV-A"), GetParam().after) << "a second run changed the file";
+    EXPECT_EQ(QFileInfo(filePath("SRV-A")).lastModified(), old) << "a second run wrote the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LookinfileTest, ::testing::ValuesIn(LookCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The look at the bytes that spares an unchanged file the cutting of its lines says what the normalisation
+// of its lines would say.
+TEST(ServerFileNormalised, TellsTheBytesTheNormalisationWritesFromAnyOther)
+{
+    std::vector<QByteArray> contents{"",
+                                     "\r\n",
+                                     "[Properties:]\r\n",
+                                     "[Properties:]",
+                                     "[Properties:]\r\n\r\n[EOF]\r\n",
+                                     "a;\r\n[Properties:]\r\n\r\n",
+                                     "a;\r\n\r\n[Properties:]\r\n",
+                                     "a;\n[Properties:]\r\n",
+                                     "a;\r\r\n[Properties:]\r\n",
+                                     "a;\r\n[Properties:]\r\nx\ry\r\n",
+                                     "a;\r\n[Properties:] \r\n",
+                                     "a;\r\n[Properties:]\r\n\r\n[EOF]\r\ntail",
+                                     "caf\xe9;\x81\x8d;;;;;;\r\n" + Template};
+    for (const LookCase& c : LookCases) {
+        contents.push_back(c.before);
+        contents.push_back(c.after);
+    }
+    for (const QByteArray& content : contents) {
+        const bool unchanged = TextFiles::bytesOf(ServerFile::normalised(TextFiles::linesOf(content))) == content;
+        EXPECT_EQ(ServerFile::isNormalised(content), unchanged) << content.toStdString();
+    }
+}
 
 TEST_F(LookinfileTest, MissingFileStaysMissingAndStartUpNormalisesEveryServer)
 {
