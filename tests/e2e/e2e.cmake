@@ -6,7 +6,7 @@ set_tests_properties(ProgramRun.StartsChecksAndSavesOnSessionEnd PROPERTIES TIME
 
 add_test(NAME ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_file_name.sh $<TARGET_FILE:wardline>)
-set_tests_properties(ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+set_tests_properties(ProgramRun.ServerNamedLikeTheProgramLeavesTheProgramFile PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
 foreach(case second-copy read-only full)
     add_test(NAME ProgramRun.CloseRequest.${case}
@@ -33,7 +33,7 @@ foreach(case mode nul program)
     add_test(NAME ProgramRun.ServerWithAnOddFileStaysListed.${case}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/odd_server_file.sh $<TARGET_FILE:wardline> ${case})
     set_tests_properties(ProgramRun.ServerWithAnOddFileStaysListed.${case}
-                         PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+                         PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endforeach()
 
 add_test(NAME ProgramRun.SecondCopyIsRefusedWhenTheLockFileIsDeletedOrReplaced
@@ -50,7 +50,7 @@ endforeach()
 foreach(case remove keys)
     add_test(NAME ProgramRun.MainWindowKeys.${case}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/main_window_keys.sh $<TARGET_FILE:wardline> ${case})
-    set_tests_properties(ProgramRun.MainWindowKeys.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+    set_tests_properties(ProgramRun.MainWindowKeys.${case} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endforeach()
 
 add_test(NAME ProgramRun.SecondStartWritesNoUnchangedFile

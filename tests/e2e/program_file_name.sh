@@ -6,18 +6,8 @@
 set -euo pipefail
 binary=$1
 . "$(dirname "$0")/window_manager.sh"
-for tool in Xvfb openbox xdotool xprop xmessage; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-cp "$binary" "$dir/wardline"
-cd "$dir"
+need_tools Xvfb openbox xdotool xprop xmessage
+enter_program_folder "$binary"
 
 crlf() { printf '%s\r\n' "$@"; }
 crlf WARDLINE SRV-FILE01 > Computers

@@ -5,9 +5,7 @@
 set -Eeuo pipefail
 binary=$1
 . "$(dirname "$0")/window_manager.sh"
-for tool in Xvfb openbox xdotool xprop xwininfo xmessage; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+need_tools Xvfb openbox xdotool xprop xwininfo xmessage
 
 dir=$(mktemp -d)
 xvfb=0 wm=0 prog=0

@@ -12,9 +12,7 @@ case=$2
 . "$(dirname "$0")/window_manager.sh"
 tools=(Xvfb openbox xdotool xprop xwininfo xmessage)
 [ "$case" = gone ] && tools+=(trayer)
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+need_tools "${tools[@]}"
 
 dir=$(mktemp -d)
 xvfb=0 wm=0 prog=0 tray=0

@@ -8,9 +8,7 @@ set -Eeuo pipefail
 binary=$1
 help=$2
 . "$(dirname "$0")/window_manager.sh"
-for tool in Xvfb openbox xdotool xprop xwininfo xmessage xdg-open xdg-mime; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+need_tools Xvfb openbox xdotool xprop xwininfo xmessage xdg-open xdg-mime
 [ -f "$help" ] || { echo "no help file at $help"; exit 1; }
 
 dir=$(mktemp -d)

@@ -25,3 +25,22 @@ start_window_manager() {
     done
     return 1
 }
+
+# need_tools fails the run when one of the named commands is missing: scripts/deps.sh installs them all, so a
+# missing one is a fault of the machine's set-up, not a reason to skip.
+need_tools() {
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+    done
+}
+
+# enter_program_folder makes a folder of its own ($dir) holding the program $1 as "wardline" and enters it;
+# at exit the processes in pids are killed and the folder is removed.
+enter_program_folder() {
+    dir=$(mktemp -d)
+    pids=()
+    trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
+    cp "$1" "$dir/wardline"
+    cd "$dir"
+}
