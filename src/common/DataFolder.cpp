@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace wl {
 
@@ -82,6 +83,40 @@ QStringList DataFolder::fileNames()
           datafile::InstanceLock, datafile::HelpFile})
         names << QString::fromLatin1(name);
     return names;
+}
+
+namespace {
+
+// The shared listing that holds the folder of path, and the file's name; none when no scope lists that folder.
+QStringList* listingOf(const QString& path, QString& name)
+{
+    SharedListing& listing = theListing();
+    const qsizetype slash = path.lastIndexOf(DataFolder::separator);
+    if (!listing.active || slash < 0 || QStringView(path).left(slash) != listing.folder)
+        return nullptr;
+    name = path.mid(slash + 1);
+    return &listing.entries;
+}
+
+} // namespace
+
+void DataFolder::noteMade(const QString& path)
+{
+    QString name;
+    QStringList* entries = listingOf(path, name);
+    if (!entries)
+        return;
+    // In name order, as the folder is listed.
+    const auto at = std::lower_bound(entries->begin(), entries->end(), name);
+    if (at == entries->end() || *at != name)
+        entries->insert(at, name);
+}
+
+void DataFolder::noteRemoved(const QString& path)
+{
+    QString name;
+    if (QStringList* entries = listingOf(path, name))
+        entries->removeOne(name);
 }
 
 QString DataFolder::path(const QString& fileName)

@@ -51,8 +51,8 @@ public:
 
     // While one lives, the lookups in its folder share one listing of the folder, taken when it is made,
     // instead of listing the folder for each name that is not there as given (start-up looks up many). A name
-    // there as given is still found first, so a file the program makes at a path it looked up is found
-    // afterwards; a listed entry is used only while it is still there.
+    // there as given is still found first; the files the program makes or removes meanwhile are put into or
+    // taken out of the listing, and a listed entry is used only while it is still there.
     class ListingScope final {
     public:
         explicit ListingScope(const QString& folder);
@@ -65,6 +65,9 @@ public:
     static const QStringList* sharedListing(const QString& folder);
     // Takes the shared listing of the folder afresh, after the program removed entries from it.
     static void relist(const QString& folder);
+    // The program made or removed the file at path: the shared listing of its folder follows.
+    static void noteMade(const QString& path);
+    static void noteRemoved(const QString& path);
 };
 
 } // namespace wl

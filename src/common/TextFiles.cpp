@@ -72,8 +72,10 @@ FileResult writeFailure(const QString& path, QFileDevice::FileError error, int s
 FileResult replaceContent(const QString& path, const QByteArray& content)
 {
     const platform::FileReplaceResult replaced = platform::replaceFileContent(path, content);
-    if (replaced.ok)
+    if (replaced.ok) {
+        DataFolder::noteMade(path);
         return {};
+    }
     return writeFailure(path, replaced.error, replaced.systemError);
 }
 
@@ -262,6 +264,7 @@ FileResult TextFiles::remove(const QString& path)
         return FileResult::failure(info.absoluteDir().exists() ? fileerror::FileNotFound : fileerror::PathNotFound);
     if (!QFile::remove(path))
         return FileResult::failure(fileerror::PermissionDenied);
+    DataFolder::noteRemoved(path);
     return {};
 }
 
