@@ -48,6 +48,26 @@ public:
     // The same lookup in any folder. An exact match wins over one that differs in case only; among
     // several of those, the first in name order.
     static QString resolve(const QString& folder, const QString& fileName);
+
+    // While one lives, the lookups in its folder share one listing of the folder, taken when it is made,
+    // instead of listing the folder for each name that is not there as given (start-up looks up many). A name
+    // there as given is still found first; the files the program makes or removes meanwhile are put into or
+    // taken out of the listing, and a listed entry is used only while it is still there.
+    class ListingScope final {
+    public:
+        explicit ListingScope(const QString& folder);
+        ~ListingScope();
+        ListingScope(const ListingScope&) = delete;
+        ListingScope& operator=(const ListingScope&) = delete;
+    };
+    // The shared listing of the folder (every entry, hidden ones too, in name order); none when no scope
+    // lists that folder.
+    static const QStringList* sharedListing(const QString& folder);
+    // Takes the shared listing of the folder afresh, after the program removed entries from it.
+    static void relist(const QString& folder);
+    // The program made or removed the file at path: the shared listing of its folder follows.
+    static void noteMade(const QString& path);
+    static void noteRemoved(const QString& path);
 };
 
 } // namespace wl

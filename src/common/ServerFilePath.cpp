@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -181,16 +182,23 @@ std::optional<QString> serverFilePath(const QString& server)
     return path;
 }
 
-std::optional<QByteArray> readServerFile(const QString& server)
+std::optional<ServerFileRead> lookAtServerFile(const QString& server)
 {
-    const std::optional<QString> path = namedPath(server);
+    std::optional<QString> path = namedPath(server);
     if (!path)
         return std::nullopt;
-    QByteArray content;
-    const TextFiles::Found found = TextFiles::readText(*path, content);
-    if (found != TextFiles::Found::Nothing && found != TextFiles::Found::Text)
+    ServerFileRead read;
+    read.found = TextFiles::readText(*path, read.bytes);
+    read.path = std::move(*path);
+    return read;
+}
+
+std::optional<QByteArray> readServerFile(const QString& server)
+{
+    std::optional<ServerFileRead> read = lookAtServerFile(server);
+    if (!read || !read->usable())
         return std::nullopt;
-    return content;
+    return std::move(read->bytes);
 }
 
 std::optional<QString> leftAloneReason(const QString& server)
@@ -198,7 +206,12 @@ std::optional<QString> leftAloneReason(const QString& server)
     const std::optional<QString> path = namedPath(server);
     if (!path)
         return std::nullopt;
-    switch (TextFiles::inspect(*path)) {
+    return leftAloneReason(TextFiles::inspect(*path));
+}
+
+std::optional<QString> leftAloneReason(TextFiles::Found found)
+{
+    switch (found) {
     case TextFiles::Found::Nothing:
     case TextFiles::Found::Text:
         return std::nullopt;
@@ -219,12 +232,18 @@ void noteKeptEntries(const QString& folder, const QStringList& listed)
     static const QStringList programSuffixes = {QStringLiteral("exe"), QStringLiteral("dll"), QStringLiteral("so"),
                                                 QStringLiteral("chm")};
     QStringList kept;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) || listed.contains(name, Qt::CaseInsensitive))
+    const QStringList* shared = DataFolder::sharedListing(folder);
+    const QStringList names = shared ? *shared
+                                     : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                              QDir::NoDotAndDotDot);
+    // The listed servers, case-folded: the folder may hold thousands of their files.
+    QSet<QString> servers;
+    for (const QString& name : listed)
+        servers.insert(name.toCaseFolded());
+    for (const QString& name : names) {
+        if (isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) || servers.contains(name.toCaseFolded()))
             continue;
+        const QFileInfo entry(folder + DataFolder::separator + name);
         bool keep = entry.isDir() || programSuffixes.contains(entry.suffix(), Qt::CaseInsensitive) ||
                     name.contains(QLatin1String(".so."), Qt::CaseInsensitive);
         if (!keep && entry.isFile()) {

@@ -19,6 +19,8 @@
 // is the running program itself, no plain file, holds NUL bytes or cannot be read is left as it is: never
 // read, rewritten or deleted (leftAloneReason).
 
+#include "common/TextFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,19 @@ std::optional<QByteArray> readServerFile(const QString& server);
 // Why the file of a server whose name is sound is left as it is ("it holds NUL bytes"); none when the name is
 // refused or the file is missing or plain text.
 std::optional<QString> leftAloneReason(const QString& server);
+// The same for what was found at the file's path.
+std::optional<QString> leftAloneReason(TextFiles::Found found);
+
+// What one look at a server's file found: its path, what is there, and its bytes when it is plain text.
+struct ServerFileRead {
+    QString path;
+    TextFiles::Found found = TextFiles::Found::Nothing;
+    QByteArray bytes;
+    // Missing or plain text: the file is not left as it is.
+    bool usable() const { return found == TextFiles::Found::Nothing || found == TextFiles::Found::Text; }
+};
+// The server's file under the rule, read once: none when the name gets no path.
+std::optional<ServerFileRead> lookAtServerFile(const QString& server);
 
 // Takes note of the entries of the program's folder at start that the program ships or keeps beside itself: a
 // folder, a file that is no plain text (a NUL byte in its first block) or one named like a program file

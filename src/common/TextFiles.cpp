@@ -1,10 +1,12 @@
 #include "common/TextFiles.h"
 
 #include "common/Ansi.h"
+#include "common/DataFolder.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileReplace.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +72,10 @@ FileResult writeFailure(const QString& path, QFileDevice::FileError error, int s
 FileResult replaceContent(const QString& path, const QByteArray& content)
 {
     const platform::FileReplaceResult replaced = platform::replaceFileContent(path, content);
-    if (replaced.ok)
+    if (replaced.ok) {
+        DataFolder::noteMade(path);
         return {};
+    }
     return writeFailure(path, replaced.error, replaced.systemError);
 }
 
@@ -260,6 +264,7 @@ FileResult TextFiles::remove(const QString& path)
         return FileResult::failure(info.absoluteDir().exists() ? fileerror::FileNotFound : fileerror::PathNotFound);
     if (!QFile::remove(path))
         return FileResult::failure(fileerror::PermissionDenied);
+    DataFolder::noteRemoved(path);
     return {};
 }
 
@@ -270,7 +275,18 @@ bool TextFiles::isInterruptedRewrite(const QString& fileName)
 
 int TextFiles::removeInterruptedRewrites(const QString& folder, const QStringList& fileNames)
 {
-    return platform::removeInterruptedReplacements(folder, fileNames);
+    // A listing already taken tells whether there is anything to look at.
+    if (const QStringList* entries = DataFolder::sharedListing(folder)) {
+        const bool any = std::any_of(entries->begin(), entries->end(), [](const QString& name) {
+            return platform::isInterruptedReplacement(name);
+        });
+        if (!any)
+            return 0;
+    }
+    const int removed = platform::removeInterruptedReplacements(folder, fileNames);
+    if (removed > 0)
+        DataFolder::relist(folder);
+    return removed;
 }
 
 std::optional<qint64> TextFiles::size(const QString& path)

@@ -32,6 +32,8 @@
 
 namespace wl {
 
+struct ServerFileRead;
+
 class Form1 final : public Form {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form1)
@@ -275,8 +277,12 @@ public:
 
     // ---- Monitoring (monitoring/Form1Monitoring.cpp) ----------------------------------------------------
     void lookinfile(QString server);
+    // The same from the file as it was read under the name rule.
+    void lookinfile(const QString& server, const ServerFileRead& read);
     // True, after saying so and why in a box, when the server's file is left as it is (monitoring/Form1Setup.cpp).
     bool fileleftalone(const QString& server);
+    // The same for the file as it was read under the name rule.
+    bool fileleftalone(const QString& server, const ServerFileRead& read);
     void Timer5_Timer();
     void checkintervall(QString period);
     void trigger();

@@ -110,7 +110,8 @@ QSet<QString>& acceptedAtStart()
 
 // False for a name that cannot be a server's file; the first refusal of a name shows "Invalid Servername !"
 // with the name, the first meeting of a server whose file is left as it is says so. A blank line is no name.
-bool acceptAtStart(Form1& f, const QString& name)
+// The file is looked at once for both: when read is given, what was found goes there.
+bool acceptAtStart(Form1& f, const QString& name, std::optional<ServerFileRead>* read = nullptr)
 {
     if (acceptedAtStart().contains(name))
         return true;
@@ -120,14 +121,24 @@ bool acceptAtStart(Form1& f, const QString& name)
     const bool told = toldAtStart().contains(folded);
     if (!told)
         toldAtStart().insert(folded);
-    if (!isServerFileName(name)) {
+    globals().console.datapath = f.Text7->Text();
+    if (told && !read) {
+        if (!isServerFileName(name))
+            return false;
+        acceptedAtStart().insert(name);
+        return true;
+    }
+    std::optional<ServerFileRead> looked = lookAtServerFile(name);
+    if (!looked) {
         if (!told)
             pf().ui.msg->MsgBox(QStringLiteral("Invalid Servername !  ") + name, platform::mb::Information, kTitle);
         return false;
     }
     if (!told)
-        f.fileleftalone(name);
+        f.fileleftalone(name, *looked);
     acceptedAtStart().insert(name);
+    if (read)
+        *read = std::move(looked);
     return true;
 }
 
@@ -157,12 +168,16 @@ void fillChooser(Form1& f)
     f.Combo1->Clear();
     const QStringList servers = TextFiles::readAllLines(dataFile(f, datafile::Computers));
     for (const QString& server : servers) {
-        if (!acceptAtStart(f, server)) {
+        std::optional<ServerFileRead> read;
+        if (!acceptAtStart(f, server, &read)) {
             if (f.programended)
                 return;
             continue;
         }
-        f.lookinfile(server);
+        if (read)
+            f.lookinfile(server, *read);
+        else
+            f.lookinfile(server);
         if (f.programended)
             return;
         f.Combo1->AddItem(server);
@@ -344,6 +359,10 @@ void Form1::Form_Load()
     Text7->hide();
     Text7->setText(DataFolder::programFolder());
     c.datapath = Text7->Text();
+    // Start-up looks up many names in the folder, most of them there as given: one listing serves the others
+    // until the pause.
+    std::optional<DataFolder::ListingScope> listing;
+    listing.emplace(c.datapath);
 
     readsettings();
 
@@ -439,6 +458,7 @@ void Form1::Form_Load()
     }
     if (programended)
         return;
+    listing.reset();
     pause();
     if (programended)
         return;

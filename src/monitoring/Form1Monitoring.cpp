@@ -470,12 +470,17 @@ void Form1::lookinfile(QString server)
 {
     // Read once under the name rule; a file that is not plain text or cannot be read is left as it is rather
     // than replaced by the bare template.
-    const std::optional<QByteArray> bytes = readServerFile(server);
+    if (const std::optional<ServerFileRead> read = lookAtServerFile(server))
+        lookinfile(server, *read);
+}
+
+void Form1::lookinfile(const QString& server, const ServerFileRead& read)
+{
     // An unchanged file is not written.
-    if (!bytes || ServerFile::isNormalised(*bytes))
+    if (!read.usable() || ServerFile::isNormalised(read.bytes))
         return;
-    const QStringList normalised = ServerFile::normalised(TextFiles::linesOf(*bytes));
-    if (TextFiles::bytesOf(normalised) == *bytes)
+    const QStringList normalised = ServerFile::normalised(TextFiles::linesOf(read.bytes));
+    if (TextFiles::bytesOf(normalised) == read.bytes)
         return;
     // A missing file is not created.
     const std::optional<QString> path = serverFilePath(server);

@@ -104,16 +104,29 @@ bool pressServiceMonitor(Form1& f)
 
 } // namespace
 
-bool Form1::fileleftalone(const QString& server)
+namespace {
+
+bool tellLeftAlone(const QString& server, const std::optional<QString>& reason)
 {
-    globals().console.datapath = Text7->Text();
-    const std::optional<QString> reason = leftAloneReason(server);
     if (!reason)
         return false;
     message(QStringLiteral("The file of the Server  ") + server + QStringLiteral("  is left as it is, ") + *reason +
                 QStringLiteral(" !"),
             platform::mb::Exclamation);
     return true;
+}
+
+} // namespace
+
+bool Form1::fileleftalone(const QString& server)
+{
+    globals().console.datapath = Text7->Text();
+    return tellLeftAlone(server, leftAloneReason(server));
+}
+
+bool Form1::fileleftalone(const QString& server, const ServerFileRead& read)
+{
+    return tellLeftAlone(server, leftAloneReason(read.found));
 }
 
 void Form1::Command7_Click()

@@ -5,6 +5,7 @@
 
 #include "common/DataFolder.h"
 #include "common/ServerFilePath.h"
+#include "common/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -52,6 +53,54 @@ TEST_F(DataFolderTest, ExactSpellingWinsOverOtherCases)
     put("SETTINGS", "");
     EXPECT_EQ(DataFolder::path("Settings"), file("Settings"));
     EXPECT_EQ(DataFolder::path("settings"), file("settings"));
+}
+
+// One listing serves the lookups while a scope lives; what the program makes or removes meanwhile is found as
+// it is now, not as the listing had it.
+TEST_F(DataFolderTest, SharedListingFindsWhatChangedSinceItWasTaken)
+{
+    put("mailprofile", "");
+    put("Zeta", "");
+    const DataFolder::ListingScope listing(folder());
+    EXPECT_EQ(DataFolder::path("MailProfile"), file("mailprofile"));
+    EXPECT_EQ(DataFolder::path("ZETA"), file("Zeta"));
+
+    // Made by the program at the path a lookup gave: found under any spelling.
+    const QString made = DataFolder::path("SMTPServer");
+    EXPECT_EQ(made, file("SMTPServer"));
+    ASSERT_TRUE(TextFiles::rewrite(made, {"mail.example.org"}).ok());
+    EXPECT_EQ(DataFolder::path("smtpserver"), file("SMTPServer"));
+    ASSERT_TRUE(TextFiles::createEmpty(file("Aardvark")).ok());
+    EXPECT_EQ(DataFolder::path("AARDVARK"), file("Aardvark"));
+
+    // Removed by the program: gone from the listing.
+    ASSERT_TRUE(TextFiles::remove(file("SMTPServer")).ok());
+    EXPECT_EQ(DataFolder::path("smtpserver"), file("smtpserver"));
+
+    // Gone since the listing: not given as a path, and another spelling that is there now is found.
+    ASSERT_TRUE(QFile::remove(file("mailprofile")));
+    EXPECT_EQ(DataFolder::path("MailProfile"), file("MailProfile"));
+    ASSERT_TRUE(QFile::remove(file("Zeta")));
+    put("ZETA", "");
+    EXPECT_EQ(DataFolder::path("zeta"), file("ZETA"));
+}
+
+TEST_F(DataFolderTest, SharedListingServesItsOwnFolderAndEndsWithItsScope)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    {
+        const DataFolder::ListingScope listing(folder());
+        EXPECT_NE(DataFolder::sharedListing(folder()), nullptr);
+        EXPECT_EQ(DataFolder::sharedListing(other.path()), nullptr);
+        writeBytes(other.path() + "/Interval", "30\r\n");
+        EXPECT_EQ(DataFolder::resolve(other.path(), "INTERVAL"), other.path() + "/Interval");
+        // Made under another spelling by someone else: the listing does not know it yet.
+        put("interval", "");
+        EXPECT_EQ(DataFolder::path("Interval"), file("Interval"));
+    }
+    EXPECT_EQ(DataFolder::sharedListing(folder()), nullptr);
+    EXPECT_EQ(DataFolder::path("Interval"), file("interval"));
 }
 
 TEST_F(DataFolderTest, ServerFileIsFoundWhateverTheCaseOfTheServer)

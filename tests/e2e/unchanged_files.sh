@@ -42,15 +42,19 @@ last=$(printf 'SRV-%04d' "$servers")
 
 fail() { echo "FAIL: $*"; echo "--- output"; cat "$dir"/run*.out 2>/dev/null || true; exit 1; }
 
+# The cycles that have checked the last server so far.
+checked() { cat Jobs.log 2>/dev/null | grep -c "$last" || true; }
+
 # One start under strace, until the first cycle has checked the last server, then SIGTERM.
 run() {
     strace -f -qq -o "trace$1" -e trace=openat,open,creat,rename,renameat,renameat2 ./wardline >"run$1.out" 2>&1 &
     pid=$!
+    # The log holds the lines of the starts before.
     for _ in $(seq 600); do
-        grep -q "$last" Jobs.log 2>/dev/null && break
+        [ "$(checked)" -ge "$1" ] && break
         sleep 0.1
     done
-    grep -q "$last" Jobs.log 2>/dev/null || fail "start $1 did not finish its first cycle"
+    [ "$(checked)" -ge "$1" ] || fail "start $1 did not finish its first cycle"
     sleep 0.5
     kill -TERM "$(pgrep -P "$pid" -x wardline)"
     wait "$pid" || fail "start $1: exit status $?"
@@ -80,4 +84,10 @@ renamed=$(grep -E 'rename' trace2 | grep -F "\"$dir/" || true)
 [ -z "$renamed" ] || fail "the second start renamed in the data folder: $(head -5 <<<"$renamed")"
 [ "$(sha256sum SRV-* Computers Computerlist Settings Interval SimulatedNetwork.json)" = "$before" ] ||
     fail "the files changed in the second start"
+# Start-up reads each server file once (the name rule and the normalisation share the read) and the first
+# cycle once more; the folder is listed once by start-up's lookups, whatever the number of files.
+reads=$(grep -F "\"$dir/SRV-0003\"" trace2 | grep -v ' = -1 ' | grep -c 'O_RDONLY' || true)
+[ "$reads" -le 2 ] || fail "the second start opened SRV-0003 $reads times (once at start-up, once in the cycle)"
+listings=$(grep -E "\"$dir/?\".*O_NONBLOCK.*O_DIRECTORY" trace2 | grep -v ' = -1 ' | grep -c . || true)
+[ "$listings" -le 1 ] || fail "the second start listed the data folder $listings times"
 echo "unchanged files: ok ($(echo "$first" | grep -c SRV-) server files written at the first start, none at the second)"
