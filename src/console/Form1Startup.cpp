@@ -5,6 +5,7 @@
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
+#include "common/NoWaiting.h"
 #include "common/ServerFilePath.h"
 #include "common/SettingsFile.h"
 #include "common/TextFiles.h"
@@ -125,8 +126,11 @@ bool acceptAtStart(Form1& f, const QString& name)
             pf().ui.msg->MsgBox(QStringLiteral("Invalid Servername !  ") + name, platform::mb::Information, kTitle);
         return false;
     }
-    if (!told)
+    if (!told) {
+        // Said without waiting: nothing before the first check may hold an unattended start.
+        NoWaiting scope;
         f.fileleftalone(name);
+    }
     acceptedAtStart().insert(name);
     return true;
 }
@@ -225,6 +229,8 @@ void loadSmtpSettings(Form1& f)
 
 void createMissingFiles(Form1& f)
 {
+    // Said without waiting, as in a cycle: the first check is scheduled after this.
+    NoWaiting scope;
     const QString jobs = dataFile(f, datafile::JobsLog);
     // A log that cannot be made is said here, and not again by the first cycles.
     if (!TextFiles::exists(jobs) && !WriteFailure::check(TextFiles::createEmpty(jobs), jobs))
