@@ -5,6 +5,7 @@
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
 #include "common/Globals.h"
+#include "common/NoWaiting.h"
 #include "common/ServerFilePath.h"
 #include "common/SettingsFile.h"
 #include "common/TextFiles.h"
@@ -134,8 +135,11 @@ bool acceptAtStart(Form1& f, const QString& name, std::optional<ServerFileRead>*
             pf().ui.msg->MsgBox(QStringLiteral("Invalid Servername !  ") + name, platform::mb::Information, kTitle);
         return false;
     }
-    if (!told)
+    if (!told) {
+        // Said without waiting: nothing before the first check may hold an unattended start.
+        NoWaiting scope;
         f.fileleftalone(name, *looked);
+    }
     acceptedAtStart().insert(name);
     if (read)
         *read = std::move(looked);
@@ -240,6 +244,8 @@ void loadSmtpSettings(Form1& f)
 
 void createMissingFiles(Form1& f)
 {
+    // Said without waiting, as in a cycle: the first check is scheduled after this.
+    NoWaiting scope;
     const QString jobs = dataFile(f, datafile::JobsLog);
     // A log that cannot be made is said here, and not again by the first cycles.
     if (!TextFiles::exists(jobs) && !WriteFailure::check(TextFiles::createEmpty(jobs), jobs))

@@ -4,6 +4,7 @@
 #include "console/Form1.h"
 
 #include "common/Globals.h"
+#include "common/NoWaiting.h"
 #include "common/ServerFilePath.h"
 #include "common/TextFiles.h"
 #include "monitoring/Form10.h"
@@ -110,9 +111,9 @@ bool tellLeftAlone(const QString& server, const std::optional<QString>& reason)
 {
     if (!reason)
         return false;
-    message(QStringLiteral("The file of the Server  ") + server + QStringLiteral("  is left as it is, ") + *reason +
-                QStringLiteral(" !"),
-            platform::mb::Exclamation);
+    NoWaiting::box(QStringLiteral("The file of the Server  ") + server + QStringLiteral("  is left as it is, ") +
+                       *reason + QStringLiteral(" !"),
+                   platform::mb::Exclamation, setuptext::Title);
     return true;
 }
 

@@ -2,7 +2,8 @@
 # Runs the real program, on a display of its own with a window manager, with three watched servers whose
 # second one's file has been made odd: $2 is "mode" (chmod 755, as on a vfat or SMB mount), "nul" (x\0y
 # appended) or "program" (a second link to the program file). Start-up tells of a file it leaves alone in a
-# box, which is answered; the window is then closed by its close request. SRV-B must stay in Computerlist
+# box that does not wait: the first cycle runs while it is open, then it is answered; the window is then
+# closed by its close request. SRV-B must stay in Computerlist
 # and Computers, an odd file must stay byte for byte, and a file with an execute mark is used as before.
 set -euo pipefail
 binary=$1
@@ -93,14 +94,14 @@ answer_box() {
 ./wardline >>program.out 2>&1 &
 pid=$!
 pids+=($pid)
+main=$(window ' Wardline  Version 3.0     ')
+[ -n "$main" ] || fail "the main window did not come"
+# The first cycle ends start-up; what start-up tells of SRV-B's file does not wait for an answer.
+for _ in $(seq 100); do grep -q "SRV-WEB02" Jobs.log 2>/dev/null && break; sleep 0.1; done
+grep -q "SRV-WEB02" Jobs.log 2>/dev/null || fail "start-up did not finish"
 if [ "$case_name" != mode ]; then
     answer_box "start-up tells of SRV-B's file"
 fi
-main=$(window ' Wardline  Version 3.0     ')
-[ -n "$main" ] || fail "the main window did not come"
-# The first cycle ends start-up.
-for _ in $(seq 100); do grep -q "SRV-WEB02" Jobs.log 2>/dev/null && break; sleep 0.1; done
-grep -q "SRV-WEB02" Jobs.log 2>/dev/null || fail "start-up did not finish"
 sleep 0.5
 [ -z "$(shown Wardline)" ] || fail "a box more at start-up"
 

@@ -407,16 +407,16 @@ TEST_F(CheckTest, SocketsCleanUpFailingInATraversalDoesNotWait)
     EXPECT_EQ(tp().msg().boxes().size(), 1u);
 }
 
-// Start-up says that it cannot make the log, in its box; the cycles after it do not say it again.
+// Start-up says that it cannot make the log, in a box that does not wait; the cycles after it do not say it again.
 TEST_F(CheckTest, LogThatStartUpCannotMakeIsSaidOnce)
 {
     configure({{"SRV-A", {"Dfs;Dfs;;;;;;"}}}, false);
     ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
-    tp().msg().expect(" Error  70  occured:   Permission denied", platform::mb::OK);
     Form1& f = startProgram();
     f.checkintervall("30");
-    EXPECT_EQ(tp().msg().boxes().size(), 1u);
-    EXPECT_TRUE(tp().msg().notices().empty());
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices()[0].prompt, " Error  70  occured:   Permission denied");
     EXPECT_EQ(Form4::get().ListView1->count(), 2);
 }
 

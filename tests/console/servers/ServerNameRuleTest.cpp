@@ -131,15 +131,15 @@ TEST_P(OddServerFileTest, KeepsTheServerListedAndTheFileAsItIs)
     const QByteArray before = QFileInfo(filePath("SRV-B")).isFile() ? readFile("SRV-B") : QByteArray();
     const QString told =
         c.told ? QStringLiteral("The file of the Server  SRV-B  is left as it is, ") + c.told + " !" : QString();
-    // Once, though the server is in both lists.
-    if (c.told)
-        tp().msg().expect(told, OK);
-
     Form1& f = startProgram();
 
-    EXPECT_EQ(tp().msg().boxes().size(), c.told ? 1u : 0u);
-    if (c.told)
-        EXPECT_EQ(tp().msg().boxes()[0].style, platform::mb::Exclamation);
+    // Once, though the server is in both lists, and without waiting for an answer.
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    ASSERT_EQ(tp().msg().notices().size(), c.told ? 1u : 0u);
+    if (c.told) {
+        EXPECT_EQ(tp().msg().notices()[0].prompt, told);
+        EXPECT_EQ(tp().msg().notices()[0].style, platform::mb::Exclamation);
+    }
     EXPECT_EQ(pane(f), QStringList({"SRV-FILE01 9", "SRV-B 10", "SRV-DOWN 10"}));
     EXPECT_EQ(f.Combo1->ListCount(), 3);
     const QStringList log = QString::fromLatin1(readFile("Jobs.log")).split("\r\n");

@@ -389,9 +389,10 @@ TEST_F(StartupTest, EntriesBesideTheProgramAtStartCannotBecomeServers)
     ASSERT_TRUE(QDir(folder()).mkpath("styles"));
     ASSERT_TRUE(QDir(folder()).mkpath("srv-folder"));
     writeFile("Computerlist", lines({"SRV-FILE01", "SRV-FOLDER", "QT6CORE.DLL2"}));
-    const QString told = "The file of the Server  SRV-FOLDER  is left as it is, it is no plain file !";
-    tp().msg().expect(told, platform::mb::OK);
     Form1& f = startProgram();
+    ASSERT_EQ(tp().msg().notices().size(), 1u);
+    EXPECT_EQ(tp().msg().notices()[0].prompt,
+              "The file of the Server  SRV-FOLDER  is left as it is, it is no plain file !");
     EXPECT_EQ(paneItems(*f.ListView2), (QStringList{"SRV-FILE01|7", "SRV-FOLDER|8", "QT6CORE.DLL2|8"}));
 
     for (const char* name : {"qt6core.dll", "Platforms", "STYLES", "wdlhelp.chm"}) {
@@ -411,15 +412,23 @@ TEST_F(StartupTest, EntriesBesideTheProgramAtStartCannotBecomeServers)
     EXPECT_EQ(tp().msg().pendingExpectations(), 0u);
 }
 
-// Start-up's own files that cannot be made are reported, and start-up goes on.
-TEST_F(StartupTest, FilesThatCannotBeMadeAreReported)
+// What start-up meets before the checks are scheduled is said without waiting: with nobody answering (an
+// unattended start), its own files that cannot be made and a server file it leaves alone are told, and the
+// checks are scheduled.
+TEST_F(StartupTest, FilesThatCannotBeMadeOrAreLeftAloneAreToldWithoutWaiting)
 {
     ASSERT_TRUE(QDir(folder()).mkdir("Interval"));
     ASSERT_TRUE(QDir(folder()).mkdir("Jobs.log"));
-    for (int i = 0; i < 2; ++i)
-        tp().msg().expect(" Error  70  occured:   Permission denied", OK);
+    writeFile("Computers", "SRV-FILE01\r\n");
+    writeFile("Computerlist", "SRV-FILE01\tmonitored\r\n");
+    writeFile("SRV-FILE01", QByteArray("Print Spooler;Spooler;;;;;;\r\nx\0y", 32));
     Form1& f = startProgram();
-    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    QStringList told;
+    for (const auto& notice : tp().msg().notices())
+        told << notice.prompt;
+    EXPECT_EQ(told, (QStringList{"The file of the Server  SRV-FILE01  is left as it is, it holds NUL bytes !",
+                                 " Error  70  occured:   Permission denied"}));
     EXPECT_TRUE(f.Timer5->Enabled());
 }
 
