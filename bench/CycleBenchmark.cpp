@@ -15,6 +15,7 @@
 #include "platform/Win32Types.h"
 #include "platform/sim/SimulatedPlatform.h"
 
+#include "BenchMain.h"
 #include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
@@ -437,20 +438,5 @@ void printRatios()
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    // The offscreen platform's notes on what it cannot do would bury the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith("This plugin does not support"))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    registerCycles();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatios();
-    return 0;
+    return bench::runBenchmarks(argc, argv, registerCycles, printRatios);
 }

@@ -17,6 +17,7 @@
 #include "platform/sim/SimulatedPlatform.h"
 #include "report/Form9.h"
 
+#include "BenchMain.h"
 #include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
@@ -211,18 +212,9 @@ BENCHMARK(BM_ReportCycle)
     ->UseRealTime();
 BENCHMARK(BM_MemoryPerRow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-} // namespace
-
-int main(int argc, char** argv)
+// The ratios of the sort orders' passes with many rows listed against none.
+void printRatios()
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     for (const Sort sort : {Sort::TimeAscending, Sort::TimeDescending, Sort::Computer}) {
         const auto none = times().find({static_cast<int>(sort), 0});
         const auto many = times().find({static_cast<int>(sort), Listed});
@@ -239,5 +231,11 @@ int main(int argc, char** argv)
                     sortName(sort), noneElapsed * 1000, noneProcessor * 1000, Listed, manyElapsed * 1000,
                     manyProcessor * 1000, manyElapsed / noneElapsed, manyProcessor / noneProcessor);
     }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, {}, printRatios);
 }

@@ -21,6 +21,7 @@
 #include "platform/scripted/TestPlatform.h"
 #include "platform/sim/SimulatedPlatform.h"
 
+#include "BenchMain.h"
 #include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
@@ -455,19 +456,5 @@ void printRatios()
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith("This plugin does not support"))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    registerStartups();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatios();
-    return 0;
+    return bench::runBenchmarks(argc, argv, registerStartups, printRatios);
 }
