@@ -55,41 +55,6 @@ fail() {
     echo "--- output"; cat program.out 2>/dev/null || true
     exit 1
 }
-shown() {
-    local id
-    for id in $(xdotool search --pid "$pid" --onlyvisible --name . 2>/dev/null || true); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
-    done
-    return 0
-}
-window() {
-    local id=""
-    for _ in $(seq "${2:-100}"); do
-        id=$(shown "$1")
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
-gone() {
-    for _ in $(seq "${2:-50}"); do
-        [ -z "$(shown "$1")" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-answer_box() {
-    local box
-    box=$(window Wardline)
-    [ -n "$box" ] || fail "no message box came ($1)"
-    for _ in 1 2 3 4 5; do
-        sleep 0.3
-        xdotool windowactivate --sync "$box" 2>/dev/null || true
-        xdotool key Return
-        gone Wardline 10 && return 0
-    done
-    fail "the message box stayed ($1)"
-}
 
 ./wardline >>program.out 2>&1 &
 pid=$!

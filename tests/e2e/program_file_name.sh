@@ -48,44 +48,9 @@ fail() {
 }
 
 # The id of the program's visible window titled exactly $1, now; empty when there is none.
-shown() {
-    local id
-    for id in $(xdotool search --pid "$pid" --onlyvisible --name . 2>/dev/null || true); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
-    done
-    return 0
-}
 # The same, waiting up to $2 tenths of a second (10 s) for it.
-window() {
-    local id=""
-    for _ in $(seq "${2:-100}"); do
-        id=$(shown "$1")
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
 # True when the program's window titled $1 has gone, waiting up to $2 tenths of a second.
-gone() {
-    for _ in $(seq "${2:-50}"); do
-        [ -z "$(shown "$1")" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Answers the program's message box with Enter (again, should the key have come before the box had the focus).
-answer_box() {
-    local box
-    box=$(window Wardline)
-    [ -n "$box" ] || fail "no message box came ($1)"
-    for _ in 1 2 3 4 5; do
-        sleep 0.3
-        xdotool windowactivate --sync "$box" 2>/dev/null || true
-        xdotool key Return
-        gone Wardline 10 && return 0
-    done
-    fail "the message box stayed ($1)"
-}
 # Presses a main-window button by its mnemonic until the window titled $2 shows (or, for "ended", the program
 # ends). A mnemonic shared with another button only gives the button the focus, which the space bar then presses;
 # should the key have reached the other button, Escape closes what it opened before the next try.

@@ -44,3 +44,43 @@ enter_program_folder() {
     cp "$1" "$dir/wardline"
     cd "$dir"
 }
+
+# For runs that keep the program's process in $pid and define fail: shown prints the program's visible window
+# named $1 (or nothing), window waits up to $2 tenths of a second (10 s) for it, gone waits up to $2 tenths
+# (5 s) for it to go, and answer_box presses Return in the message box "Wardline" until it goes ($1 says
+# which box, for the failure's text).
+shown() {
+    local id
+    for id in $(xdotool search --pid "$pid" --onlyvisible --name . 2>/dev/null || true); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+    done
+    return 0
+}
+window() {
+    local id=""
+    for _ in $(seq "${2:-100}"); do
+        id=$(shown "$1")
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+gone() {
+    for _ in $(seq "${2:-50}"); do
+        [ -z "$(shown "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+answer_box() {
+    local box
+    box=$(window Wardline)
+    [ -n "$box" ] || fail "no message box came ($1)"
+    for _ in 1 2 3 4 5; do
+        sleep 0.3
+        xdotool windowactivate --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        gone Wardline 10 && return 0
+    done
+    fail "the message box stayed ($1)"
+}
