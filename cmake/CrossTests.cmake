@@ -17,6 +17,8 @@ set(_case_blind
     DataFolderTest.FindsAnExistingFileWhateverTheCase
     DataFolderTest.ServerFileIsFoundWhateverTheCaseOfTheServer
     DataFolderTest.FilesAreJudgedInAFolderWithNonAsciiLetters
+    DataFolderTest.SharedListingFindsWhatChangedSinceItWasTaken
+    DataFolderTest.SharedListingServesItsOwnFolderAndEndsWithItsScope
     Results/OpenDocumentTest.*
     Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile)
 # The program's file is NAME.exe, and an execute mark is no file property on Windows.
