@@ -94,7 +94,13 @@ open_viewer() {
         press "$(main_window)" "$@"
         AWAIT_TENTHS=150 await shows "$title" && break
     done
-    viewer=$(visible "$title")
+    # A viewer may map its window anew while it loads the file: look again for a while.
+    viewer=""
+    for _ in $(seq 50); do
+        viewer=$(visible "$title")
+        [ -n "$viewer" ] && break
+        sleep 0.1
+    done
     [ -n "$viewer" ] || fail "no window named $title after the keys $*"
     pid=$(xdotool getwindowpid "$viewer" 2>/dev/null || echo 0)
     [ "$pid" != "$prog" ] || fail "the window named $title is the program's own"
