@@ -16,6 +16,7 @@
 #include "platform/sim/SimulatedPlatform.h"
 
 #include "BenchMain.h"
+#include "BenchNetwork.h"
 #include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
@@ -41,17 +42,12 @@ using bench::median;
 using bench::residentKb;
 
 using namespace wl;
+using bench::serverName;
+using bench::serviceName;
+using bench::Size;
 
 // Jobs.log is emptied (outside the timing) whenever it has grown past this size.
 constexpr qint64 LogLimit = 64 * 1024 * 1024;
-
-struct Size {
-    int servers = 0;
-    int services = 0; // watched on each server
-
-    int checks() const { return servers * services; }
-    std::string text() const { return std::to_string(servers) + "x" + std::to_string(services); }
-};
 
 // The three runs: every service running; every tenth stopped with the pop-up coming up; the same failures
 // with the main window in the tray and the pop-up option off (nothing on screen).
@@ -70,20 +66,6 @@ const char* runName(Run run)
     return "";
 }
 
-std::string serverName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "SRV-%04d", i + 1);
-    return name;
-}
-
-std::string serviceName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "Svc%03d", i + 1);
-    return name;
-}
-
 bool stopped(int service, Run run)
 {
     return run != Run::Running && service % 10 == 0;
@@ -91,25 +73,7 @@ bool stopped(int service, Run run)
 
 platform::NetworkDescription network(Size size, Run run)
 {
-    platform::NetworkDescription n;
-    n.localComputer = "WARDSTATION";
-    platform::ComputerDescription local;
-    local.name = "WARDSTATION";
-    local.address = "10.0.0.1";
-    n.computers.push_back(local);
-    for (int s = 0; s < size.servers; ++s) {
-        platform::ComputerDescription c;
-        c.name = serverName(s);
-        c.address = "10.1." + std::to_string(s / 250) + "." + std::to_string(s % 250 + 2);
-        for (int v = 0; v < size.services; ++v) {
-            platform::ServiceDescription d;
-            d.name = serviceName(v);
-            d.state = stopped(v, run) ? win32::SERVICE_STOPPED : win32::SERVICE_RUNNING;
-            c.services.push_back(d);
-        }
-        n.computers.push_back(c);
-    }
-    return n;
+    return bench::network(size, [run](int v) { return stopped(v, run) ? win32::SERVICE_STOPPED : win32::SERVICE_RUNNING; });
 }
 
 void writeComputers(const QString& folder, Size size)

@@ -22,6 +22,7 @@
 #include "platform/sim/SimulatedPlatform.h"
 
 #include "BenchMain.h"
+#include "BenchNetwork.h"
 #include "BenchProgram.h"
 #include "Measure.h"
 #include <QApplication>
@@ -51,50 +52,10 @@ using bench::residentKb;
 using Clock = std::chrono::steady_clock;
 
 using namespace wl;
-
-struct Size {
-    int servers = 0;
-    int services = 0; // watched on each server
-
-    std::string text() const { return std::to_string(servers) + "x" + std::to_string(services); }
-};
-
-std::string serverName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "SRV-%04d", i + 1);
-    return name;
-}
-
-std::string serviceName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "Svc%03d", i + 1);
-    return name;
-}
-
-platform::NetworkDescription network(Size size)
-{
-    platform::NetworkDescription n;
-    n.localComputer = "WARDSTATION";
-    platform::ComputerDescription local;
-    local.name = "WARDSTATION";
-    local.address = "10.0.0.1";
-    n.computers.push_back(local);
-    for (int s = 0; s < size.servers; ++s) {
-        platform::ComputerDescription c;
-        c.name = serverName(s);
-        c.address = "10.1." + std::to_string(s / 250) + "." + std::to_string(s % 250 + 2);
-        for (int v = 0; v < size.services; ++v) {
-            platform::ServiceDescription d;
-            d.name = serviceName(v);
-            d.state = win32::SERVICE_RUNNING;
-            c.services.push_back(d);
-        }
-        n.computers.push_back(c);
-    }
-    return n;
-}
+using bench::network;
+using bench::serverName;
+using bench::serviceName;
+using bench::Size;
 
 void writeFile(const std::string& path, const std::vector<std::string>& lines)
 {
