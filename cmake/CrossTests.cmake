@@ -19,6 +19,7 @@ set(_case_blind
     DataFolderTest.FilesAreJudgedInAFolderWithNonAsciiLetters
     DataFolderTest.SharedListingFindsWhatChangedSinceItWasTaken
     DataFolderTest.SharedListingServesItsOwnFolderAndEndsWithItsScope
+    DataFolderTest.SharedListingFindsTheFirstSpellingInNameOrder
     Results/OpenDocumentTest.*
     Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile)
 # The program's file is NAME.exe, and an execute mark is no file property on Windows.

@@ -158,6 +158,20 @@ void Form4::Form_Load()
     showCheckOption();
     for (const Column& c : FailureColumns)
         ListView1->addColumn(c.caption, c.widthTwips);
+}
+
+void Form4::showEvent(QShowEvent* event)
+{
+    // Start-up loads the window hidden: its columns are fitted when it first shows.
+    fitTimeColumns();
+    Form::showEvent(event);
+}
+
+void Form4::fitTimeColumns()
+{
+    if (m_timeColumnsFitted)
+        return;
+    m_timeColumnsFitted = true;
     // The rows' dates and times are the platform's forms: their columns hold the widest of them.
     ColumnFit::widen(*ListView1, 0, ColumnFit::cellWidth(*ListView1, ColumnFit::dateTexts()));
     ColumnFit::widen(*ListView1, 1, ColumnFit::cellWidth(*ListView1, ColumnFit::timeTexts()));

@@ -64,12 +64,16 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWindow();
+    void fitTimeColumns();
     void showCheckOption();
     void savePosition();
     void handOffFailed(int error, const QString& description);
+
+    bool m_timeColumnsFitted = false;
 };
 
 } // namespace wl

@@ -4,18 +4,30 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
+#ifdef Q_OS_UNIX
+#include <cstring>
+#include <dirent.h>
+#endif
 
 namespace wl {
 
 namespace {
 QString g_programFolderOverride;
 
+// The entries of a folder as it gives them, and for each name whether the listing found a plain file there.
+struct Listing {
+    QStringList entries;
+    QHash<QString, bool> plain;
+};
+
 struct SharedListing {
     bool active = false;
     QString folder;
-    QStringList entries;
+    Listing listing;
 };
 
 SharedListing& theListing()
@@ -24,19 +36,53 @@ SharedListing& theListing()
     return listing;
 }
 
-QStringList listFolder(const QString& folder)
+// Every entry of the folder, hidden ones too.
+Listing listFolder(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    Listing listed;
+#ifdef Q_OS_UNIX
+    // The names and the kinds the folder gives with them: the toolkit's listing looks at every entry besides.
+    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            const std::size_t size = std::strlen(name);
+            const bool ascii = std::all_of(name, name + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            // ASCII reads the same in every encoding of file names.
+            const QString decoded = ascii ? QString::fromLatin1(name, static_cast<qsizetype>(size))
+                                          : QFile::decodeName(QByteArray(name, static_cast<qsizetype>(size)));
+            listed.entries.append(decoded);
+            listed.plain.insert(decoded, entry->d_type == DT_REG);
+        }
+        ::closedir(dir);
+    }
+#else
+    listed.entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Unsorted);
+    for (const QString& name : listed.entries)
+        listed.plain.insert(name, false);
+#endif
+    return listed;
 }
 
-// The first entry that matches fileName ignoring case, in name order; empty when none does.
+// Keeps in first the entry that comes first in name order (by character codes).
+void keepFirstInOrder(QString& first, const QString& entry)
+{
+    if (first.isEmpty() || entry < first)
+        first = entry;
+}
+
+// The first entry in name order that matches fileName ignoring case; empty when none does. Names that match
+// ignoring case have one length (the folding maps each character to one).
 QString matchIn(const QStringList& entries, const QString& fileName)
 {
+    QString first;
     for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return entry;
+        if (entry.size() == fileName.size() && entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            keepFirstInOrder(first, entry);
     }
-    return QString();
+    return first;
 }
 
 } // namespace
@@ -54,14 +100,14 @@ DataFolder::ListingScope::~ListingScope()
 const QStringList* DataFolder::sharedListing(const QString& folder)
 {
     const SharedListing& listing = theListing();
-    return listing.active && listing.folder == folder ? &listing.entries : nullptr;
+    return listing.active && listing.folder == folder ? &listing.listing.entries : nullptr;
 }
 
 void DataFolder::relist(const QString& folder)
 {
     SharedListing& listing = theListing();
     if (listing.active && listing.folder == folder)
-        listing.entries = listFolder(folder);
+        listing.listing = listFolder(folder);
 }
 
 QString DataFolder::programFolder()
@@ -88,14 +134,14 @@ QStringList DataFolder::fileNames()
 namespace {
 
 // The shared listing that holds the folder of path, and the file's name; none when no scope lists that folder.
-QStringList* listingOf(const QString& path, QString& name)
+Listing* listingOf(const QString& path, QString& name)
 {
     SharedListing& listing = theListing();
     const qsizetype slash = path.lastIndexOf(DataFolder::separator);
     if (!listing.active || slash < 0 || QStringView(path).left(slash) != listing.folder)
         return nullptr;
     name = path.mid(slash + 1);
-    return &listing.entries;
+    return &listing.listing;
 }
 
 } // namespace
@@ -103,20 +149,28 @@ QStringList* listingOf(const QString& path, QString& name)
 void DataFolder::noteMade(const QString& path)
 {
     QString name;
-    QStringList* entries = listingOf(path, name);
-    if (!entries)
+    Listing* listing = listingOf(path, name);
+    if (!listing)
         return;
-    // In name order, as the folder is listed.
-    const auto at = std::lower_bound(entries->begin(), entries->end(), name);
-    if (at == entries->end() || *at != name)
-        entries->insert(at, name);
+    // The program writes plain files.
+    if (!listing->plain.contains(name))
+        listing->entries.append(name);
+    listing->plain.insert(name, true);
 }
 
 void DataFolder::noteRemoved(const QString& path)
 {
     QString name;
-    if (QStringList* entries = listingOf(path, name))
-        entries->removeOne(name);
+    Listing* listing = listingOf(path, name);
+    if (listing && listing->plain.remove(name))
+        listing->entries.removeOne(name);
+}
+
+bool DataFolder::listedAsPlainFile(const QString& path)
+{
+    QString name;
+    const Listing* listing = listingOf(path, name);
+    return listing && listing->plain.value(name, false);
 }
 
 QString DataFolder::path(const QString& fileName)
@@ -126,22 +180,28 @@ QString DataFolder::path(const QString& fileName)
 
 QString DataFolder::resolve(const QString& folder, const QString& fileName)
 {
-    const QString asGiven = folder + separator + fileName;
-    if (fileName.isEmpty() || fileName.contains(separator) || QFileInfo::exists(asGiven))
+    QString asGiven;
+    asGiven.reserve(folder.size() + 1 + fileName.size());
+    asGiven.append(folder).append(separator).append(fileName);
+    if (fileName.isEmpty() || fileName.contains(separator))
         return asGiven;
     SharedListing& shared = theListing();
-    if (shared.active && shared.folder == folder) {
-        QString entry = matchIn(shared.entries, fileName);
+    const bool listed = shared.active && shared.folder == folder;
+    // A name the shared listing holds as given is the entry: whether it is still there is the caller's look.
+    if ((listed && shared.listing.plain.contains(fileName)) || QFileInfo::exists(asGiven))
+        return asGiven;
+    if (listed) {
+        QString entry = matchIn(shared.listing.entries, fileName);
         if (entry.isEmpty())
             return asGiven;
         if (QFileInfo::exists(folder + separator + entry))
             return folder + separator + entry;
         // Gone since the listing was taken: the folder is listed afresh.
-        shared.entries = listFolder(folder);
-        entry = matchIn(shared.entries, fileName);
+        shared.listing = listFolder(folder);
+        entry = matchIn(shared.listing.entries, fileName);
         return entry.isEmpty() ? asGiven : folder + separator + entry;
     }
-    const QString entry = matchIn(listFolder(folder), fileName);
+    const QString entry = matchIn(listFolder(folder).entries, fileName);
     return entry.isEmpty() ? asGiven : folder + separator + entry;
 }
 

@@ -51,8 +51,9 @@ public:
 
     // While one lives, the lookups in its folder share one listing of the folder, taken when it is made,
     // instead of listing the folder for each name that is not there as given (start-up looks up many). A name
-    // there as given is still found first; the files the program makes or removes meanwhile are put into or
-    // taken out of the listing, and a listed entry is used only while it is still there.
+    // the listing holds as given is taken without asking the file system, any other name is still looked for
+    // as given first; the files the program makes or removes meanwhile are put into or taken out of the
+    // listing, and an entry found only by letter case is used only while it is still there.
     class ListingScope final {
     public:
         explicit ListingScope(const QString& folder);
@@ -60,14 +61,17 @@ public:
         ListingScope(const ListingScope&) = delete;
         ListingScope& operator=(const ListingScope&) = delete;
     };
-    // The shared listing of the folder (every entry, hidden ones too, in name order); none when no scope
-    // lists that folder.
+    // The shared listing of the folder (every entry, hidden ones too, in no order); none when no scope lists
+    // that folder.
     static const QStringList* sharedListing(const QString& folder);
     // Takes the shared listing of the folder afresh, after the program removed entries from it.
     static void relist(const QString& folder);
     // The program made or removed the file at path: the shared listing of its folder follows.
     static void noteMade(const QString& path);
     static void noteRemoved(const QString& path);
+    // True when the shared listing of the folder of path found a plain file under its name (or the program
+    // made it since): what is there may then be opened without a look first.
+    static bool listedAsPlainFile(const QString& path);
 };
 
 } // namespace wl

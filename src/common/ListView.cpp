@@ -1,6 +1,7 @@
 #include "common/ListView.h"
 
 #include "common/ColumnFit.h"
+#include "common/FoldedName.h"
 #include "common/Form.h"
 #include "common/ImageList.h"
 
@@ -124,7 +125,7 @@ void ListView::rowsAdded(int first, int last)
         return;
     }
     for (int r = first; r <= last; ++r)
-        keepFirst(m_rowOfText, topLevelItem(r)->text(0).toCaseFolded(), r + 1);
+        keepFirst(m_rowOfText, foldedName(topLevelItem(r)->text(0)), r + 1);
 }
 
 void ListView::addColumn(const QString& caption, int widthTwips)
@@ -266,10 +267,10 @@ int ListView::findItem(const QString& text) const
         m_rowOfText.clear();
         m_rowOfText.reserve(count());
         for (int i = 1; i <= count(); ++i)
-            keepFirst(m_rowOfText, this->text(i).toCaseFolded(), i);
+            keepFirst(m_rowOfText, foldedName(this->text(i)), i);
         m_indexed = true;
     }
-    return m_rowOfText.value(text.toCaseFolded(), 0);
+    return m_rowOfText.value(foldedName(text), 0);
 }
 
 int ListView::selectedIndex() const

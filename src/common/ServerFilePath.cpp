@@ -2,6 +2,7 @@
 
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/FoldedName.h"
 #include "common/Globals.h"
 #include "common/TextFiles.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -21,14 +23,20 @@ namespace {
 
 const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
 
+// Names equal but for letter case; they are of one length (the folding maps each character to one).
+bool sameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool isOwnFileName(const QString& name)
 {
     static const QStringList own = DataFolder::fileNames();
-    return own.contains(name, Qt::CaseInsensitive);
+    return std::any_of(own.begin(), own.end(), [&name](const QString& file) { return sameName(name, file); });
 }
 
 // The name without its last extension ("wardline.exe" gives "wardline").
-QString withoutExtension(const QString& name)
+QStringView withoutExtension(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
@@ -42,17 +50,26 @@ bool isProgramFileName(const QString& name)
         program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (program.isEmpty())
         return false;
-    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    return same(name, program) || same(withoutExtension(name), withoutExtension(program));
+    return sameName(name, program) || sameName(withoutExtension(name), withoutExtension(program));
 }
 
 // Windows files such a name under another name: a trailing dot or blank is dropped ("SETTINGS." is
 // Settings), and a device name, with or without an extension and with blanks before it ("CON .txt"), is the
 // device rather than a file.
-bool isAnotherNameOnWindows(const QString& name)
+bool isAnotherNameOnWindows(const QString& name, bool ascii)
 {
     if (name.endsWith(u'.') || name.endsWith(u' '))
         return true;
+    if (ascii) {
+        // The device names have 3, 4, 6 or 7 letters; an ASCII name keeps its length in capitals.
+        QStringView stem(name);
+        stem = stem.left(stem.indexOf(u'.'));
+        while (stem.endsWith(u' '))
+            stem.chop(1);
+        const qsizetype letters = stem.size();
+        if (letters != 3 && letters != 4 && letters != 6 && letters != 7)
+            return false;
+    }
     QString base = name.section(u'.', 0, 0);
     while (base.endsWith(u' '))
         base.chop(1);
@@ -73,7 +90,7 @@ bool isAnotherNameOnWindows(const QString& name)
 // after it; both names must fit the longest name the folder's file system takes.
 constexpr int kRewriteNameExtra = 15;
 
-bool fitsTheFolder(const QString& name)
+bool fitsTheFolder(const QString& name, bool ascii)
 {
 #ifdef Q_OS_UNIX
     // Asked once per folder: the traversals check every server's name at every cycle.
@@ -86,8 +103,11 @@ bool fitsTheFolder(const QString& name)
         const long asked = ::pathconf(QFile::encodeName(current).constData(), _PC_NAME_MAX);
         limit = asked > 0 ? asked : 255;
     }
-    return QFile::encodeName(name).size() + kRewriteNameExtra <= limit;
+    // An ASCII name has a byte a character in every encoding of file names.
+    const qsizetype bytes = ascii ? name.size() : QFile::encodeName(name).size();
+    return bytes + kRewriteNameExtra <= limit;
 #else
+    Q_UNUSED(ascii);
     // Every file system of Windows takes names of 255 UTF-16 units.
     return name.size() + kRewriteNameExtra <= 255;
 #endif
@@ -147,16 +167,21 @@ namespace {
 // The rule but for what the file holds: the path the name gets.
 std::optional<QString> namedPath(const QString& server)
 {
-    if (server.isEmpty() || server == u"." || server == u".." || holdsControlCharacter(server))
+    if (server.isEmpty() || server == u"." || server == u"..")
         return std::nullopt;
+    bool ascii = true;
     for (const QChar c : server) {
-        if (kForbidden.contains(c))
+        const char16_t code = c.unicode();
+        if (code < 0x20 || code == 0x7F || kForbidden.contains(c))
             return std::nullopt;
+        if (code >= 0x80)
+            ascii = false;
     }
-    if (fromAnsi(toAnsi(server)) != server)
+    // ASCII is the same in every ANSI code page.
+    if (!ascii && fromAnsi(toAnsi(server)) != server)
         return std::nullopt;
-    if (isAnotherNameOnWindows(server) || isOwnFileName(server) || isProgramFileName(server) ||
-        TextFiles::isInterruptedRewrite(server) || isKeptEntry(server) || !fitsTheFolder(server))
+    if (isAnotherNameOnWindows(server, ascii) || isOwnFileName(server) || isProgramFileName(server) ||
+        TextFiles::isInterruptedRewrite(server) || isKeptEntry(server) || !fitsTheFolder(server, ascii))
         return std::nullopt;
     QString path = DataFolder::path(server);
     if (isAnotherEntrysName(path, server))
@@ -236,12 +261,21 @@ void noteKeptEntries(const QString& folder, const QStringList& listed)
     const QStringList names = shared ? *shared
                                      : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                               QDir::NoDotAndDotDot);
-    // The listed servers, case-folded: the folder may hold thousands of their files.
-    QSet<QString> servers;
-    for (const QString& name : listed)
-        servers.insert(name.toCaseFolded());
+    // The listed servers: the folder may hold thousands of their files, most of them named as listed. The
+    // case-folded names are made for the first entry that is not.
+    const QSet<QString> servers(listed.begin(), listed.end());
+    QSet<QString> folded;
+    const auto isListed = [&](const QString& name) {
+        if (servers.contains(name))
+            return true;
+        if (folded.isEmpty()) {
+            for (const QString& server : listed)
+                folded.insert(foldedName(server));
+        }
+        return folded.contains(foldedName(name));
+    };
     for (const QString& name : names) {
-        if (isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) || servers.contains(name.toCaseFolded()))
+        if (isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) || isListed(name))
             continue;
         const QFileInfo entry(folder + DataFolder::separator + name);
         bool keep = entry.isDir() || programSuffixes.contains(entry.suffix(), Qt::CaseInsensitive) ||

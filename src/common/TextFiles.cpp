@@ -2,6 +2,7 @@
 
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/LineBreaks.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileReplace.h"
 
@@ -84,18 +85,14 @@ FileResult replaceContent(const QString& path, const QByteArray& content)
 QStringList splitLines(const QByteArray& bytes, bool withTail)
 {
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(fromAnsi(bytes.mid(start, i - start)));
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    for (const char* brk; (brk = nextLineBreak(at, end)) != end;) {
+        lines.append(fromAnsi(at, brk - at));
+        at = brk + (brk[0] == '\r' && end - brk > 1 && brk[1] == '\n' ? 2 : 1);
     }
-    if (withTail && start < bytes.size())
-        lines.append(fromAnsi(bytes.mid(start)));
+    if (withTail && at < end)
+        lines.append(fromAnsi(at, end - at));
     return lines;
 }
 
@@ -337,20 +334,26 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
 #ifdef Q_OS_UNIX
     // Looked at without following a link and without opening anything but a plain file; opened so that a file
     // put in its place meanwhile (a pipe, a link) neither blocks nor leads elsewhere.
+    // An entry that the folder's shared listing found to be a plain file has had its look.
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::Unreadable;
-    if (!S_ISREG(st.st_mode))
-        return Found::NotAPlainFile;
-    if (isProgramFile(st))
-        return Found::ProgramItself;
+    if (!DataFolder::listedAsPlainFile(path)) {
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::Unreadable;
+        if (!S_ISREG(st.st_mode))
+            return Found::NotAPlainFile;
+        if (isProgramFile(st))
+            return Found::ProgramItself;
+    }
     int fd = -1;
     do {
         fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Found::Nothing;
         return errno == ELOOP ? Found::NotAPlainFile : Found::Unreadable;
+    }
     // Replaced by something else between the look and the open.
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || isProgramFile(opened)) {
@@ -358,14 +361,18 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
         return isProgramFile(opened) ? Found::ProgramItself : Found::NotAPlainFile;
     }
     // Whole, the buffer holds the file and one byte more, so that the read that finds its end needs no growth.
-    QByteArray bytes(content ? static_cast<qsizetype>(st.st_size) + 1 : chunk, Qt::Uninitialized);
+    // A read that stops short at the size the file had when opened has reached its end: the read that would
+    // find nothing more is left out.
+    const qsizetype expected = static_cast<qsizetype>(opened.st_size);
+    QByteArray bytes(content ? expected + 1 : chunk, Qt::Uninitialized);
     qsizetype size = 0;
     Found found = Found::Text;
     for (;;) {
         if (content && size == bytes.size())
             bytes.resize(bytes.size() * 2);
         char* at = bytes.data() + (content ? size : 0);
-        const ssize_t n = ::read(fd, at, static_cast<size_t>(content ? bytes.size() - size : chunk));
+        const qsizetype wanted = content ? bytes.size() - size : chunk;
+        const ssize_t n = ::read(fd, at, static_cast<size_t>(wanted));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -378,6 +385,8 @@ TextFiles::Found inspectText(const QString& path, QByteArray* content)
             break;
         }
         size += n;
+        if (n < wanted && size == expected)
+            break;
     }
     ::close(fd);
     if (found != Found::Text)

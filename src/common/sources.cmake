@@ -15,6 +15,7 @@ target_sources(wardline_lib PRIVATE
     common/DataFolder.cpp
     common/DataFolder.h
     common/FileResult.h
+    common/FoldedName.h
     common/Form.cpp
     common/Form.h
     common/Globals.cpp
@@ -27,6 +28,7 @@ target_sources(wardline_lib PRIVATE
     common/ListBox.cpp
     common/ListBox.h
     common/ListView.cpp
+    common/LineBreaks.h
     common/ListView.h
     common/MailSettings.h
     common/NoWaiting.cpp

@@ -4,6 +4,7 @@
 #include "alerts/SmtpServerFile.h"
 #include "common/Ansi.h"
 #include "common/DataFolder.h"
+#include "common/FoldedName.h"
 #include "common/Globals.h"
 #include "common/NoWaiting.h"
 #include "common/ServerFilePath.h"
@@ -118,7 +119,7 @@ bool acceptAtStart(Form1& f, const QString& name, std::optional<ServerFileRead>*
         return true;
     if (name.trimmed().isEmpty())
         return false;
-    const QString folded = name.toCaseFolded();
+    const QString folded = foldedName(name);
     const bool told = toldAtStart().contains(folded);
     if (!told)
         toldAtStart().insert(folded);
@@ -222,6 +223,8 @@ void fillServersPane(Form1& f)
                                          : (answered ? Form1::IconReachable : Form1::IconUnreachable);
         f.ListView2->addItem(entry.name, icon);
     }
+    // Laid out before the window is first painted: its rows are then part of that paint.
+    f.ListView2->showPendingRows();
     f.startupsettled = true;
     acceptedAtStart().clear();
 }

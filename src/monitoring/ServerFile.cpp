@@ -1,6 +1,7 @@
 #include "monitoring/ServerFile.h"
 
 #include "common/Ansi.h"
+#include "common/LineBreaks.h"
 
 #include <algorithm>
 #include <array>
@@ -87,12 +88,10 @@ std::vector<ServiceRecord> ServerFile::records(const QByteArray& content)
     result.reserve(static_cast<std::size_t>(std::count(data, data + size, '\n')));
     FieldBytes fields;
     FieldBytes above;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        const QByteArrayView line(data + start, i - start);
+    const char* at = data;
+    const char* const end = data + size;
+    for (const char* brk; (brk = nextLineBreak(at, end)) != end;) {
+        const QByteArrayView line(at, brk - at);
         if (line.size() == qsizetype(sizeof PropertiesMarker - 1) &&
             std::memcmp(line.data(), PropertiesMarker, sizeof PropertiesMarker - 1) == 0)
             break;
@@ -104,9 +103,7 @@ std::vector<ServiceRecord> ServerFile::records(const QByteArray& content)
             parseInto(result.emplace_back(), line, fields, previous, above);
             above = fields;
         }
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+        at = brk + (brk[0] == '\r' && end - brk > 1 && brk[1] == '\n' ? 2 : 1);
     }
     return result;
 }
@@ -128,23 +125,22 @@ QStringList ServerFile::normalised(const QStringList& lines)
 
 bool ServerFile::isNormalised(const QByteArray& content)
 {
-    const QByteArrayView marker(PropertiesMarker);
-    qsizetype start = 0;
+    const char* at = content.constData();
+    const char* const end = at + content.size();
+    constexpr std::size_t markerSize = sizeof PropertiesMarker - 1;
     bool seen = false;
-    while (start < content.size()) {
-        const qsizetype lf = content.indexOf('\n', start);
-        // A last line without its break, or a break other than CR LF, is written otherwise.
-        if (lf < 0 || lf == start || content.at(lf - 1) != '\r')
+    while (at < end) {
+        // Each line ends in CR LF and holds neither alone; a last line without its break is written otherwise.
+        const char* const cr = nextLineBreak(at, end);
+        if (end - cr < 2 || cr[0] != '\r' || cr[1] != '\n')
             return false;
-        const QByteArrayView line(content.constData() + start, lf - 1 - start);
-        if (line.contains('\r'))
-            return false;
+        const auto size = static_cast<std::size_t>(cr - at);
         if (!seen) {
-            if (line.isEmpty())
+            if (size == 0)
                 return false;
-            seen = line == marker;
+            seen = size == markerSize && std::memcmp(at, PropertiesMarker, markerSize) == 0;
         }
-        start = lf + 1;
+        at = cr + 2;
     }
     return seen;
 }

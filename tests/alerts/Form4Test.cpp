@@ -69,7 +69,8 @@ TEST_F(Form4Test, LoadsWithCaptionColumnsAndHiddenText)
     ASSERT_EQ(f.ListView1->columnCount(), 6);
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(f.ListView1->headerItem()->text(c), headers[c]);
-    // The date and time columns hold the platform's widest date and time; the others keep their widths.
+    // Shown, the date and time columns hold the platform's widest date and time; the others keep their widths.
+    f.Show();
     EXPECT_EQ(f.ListView1->columnWidth(0),
               std::max(widths[0] / TwipsPerPixel, ColumnFit::cellWidth(*f.ListView1, ColumnFit::dateTexts())));
     EXPECT_EQ(f.ListView1->columnWidth(1),

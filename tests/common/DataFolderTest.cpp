@@ -4,6 +4,7 @@
 #endif
 
 #include "common/DataFolder.h"
+#include "common/FoldedName.h"
 #include "common/ServerFilePath.h"
 #include "common/TextFiles.h"
 
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <filesystem>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <functional>
 
 using namespace wl;
@@ -27,6 +31,15 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST(FoldedName, IsTheToolkitsCaseFolding)
+{
+    for (const QString& name :
+         {QString(), QString("srv-01"), QString("SRV-01"), QString("Srv.Example.LOCAL"), QString("@[`{"),
+          QString::fromUtf8("SÜD-Server"), QString::fromUtf8("STRAßE"), QString::fromUtf8("\u212Aelvin"),
+          QString::fromUtf8("İstanbul"), QString::fromUtf8("Сервер")})
+        EXPECT_EQ(foldedName(name), name.toCaseFolded()) << name.toStdString();
 }
 
 TEST_F(DataFolderTest, PathIsDatapathSlashName)
@@ -84,6 +97,68 @@ TEST_F(DataFolderTest, SharedListingFindsWhatChangedSinceItWasTaken)
     put("ZETA", "");
     EXPECT_EQ(DataFolder::path("zeta"), file("ZETA"));
 }
+
+// The listing gives its entries in the folder's order: among spellings that differ in case only, the first
+// in name order is found, with a listing and without, and after the program made or removed one.
+TEST_F(DataFolderTest, SharedListingFindsTheFirstSpellingInNameOrder)
+{
+    for (const char* name : {"zeta", "ZETA", "Zeta"})
+        put(name, "");
+    EXPECT_EQ(DataFolder::path("zEtA"), file("ZETA"));
+    const DataFolder::ListingScope listing(folder());
+    EXPECT_EQ(DataFolder::path("zEtA"), file("ZETA"));
+    EXPECT_EQ(DataFolder::path("Zeta"), file("Zeta")) << "the spelling given wins";
+    ASSERT_TRUE(TextFiles::remove(file("ZETA")).ok());
+    EXPECT_EQ(DataFolder::path("zEtA"), file("Zeta"));
+    ASSERT_TRUE(TextFiles::createEmpty(file("ZEta")).ok());
+    EXPECT_EQ(DataFolder::path("zEtA"), file("ZEta"));
+}
+
+#ifndef _WIN32
+// What the listing found to be a plain file is opened without a look of its own first; what is there by the
+// time it is read still decides: a link is not followed, a pipe neither blocks nor is read, a folder is no
+// plain file, a file gone since is no file.
+TEST_F(DataFolderTest, AFileListedAsPlainIsJudgedByWhatIsThereWhenRead)
+{
+    for (const char* name : {"SRV-LINK", "SRV-PIPE", "SRV-DIR", "SRV-GONE", "SRV-TEXT", "target"})
+        put(name, "Spooler;Spooler;Alert;;;;;\r\n");
+    const DataFolder::ListingScope listing(folder());
+    for (const char* name : {"SRV-LINK", "SRV-PIPE", "SRV-DIR", "SRV-GONE", "SRV-TEXT"})
+        ASSERT_TRUE(DataFolder::listedAsPlainFile(file(name))) << name;
+    ASSERT_TRUE(QFile::remove(file("SRV-LINK")));
+    ASSERT_TRUE(QFile::link(file("target"), file("SRV-LINK")));
+    ASSERT_TRUE(QFile::remove(file("SRV-PIPE")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("SRV-PIPE")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::remove(file("SRV-DIR")));
+    ASSERT_TRUE(QDir().mkdir(file("SRV-DIR")));
+    ASSERT_TRUE(QFile::remove(file("SRV-GONE")));
+
+    QByteArray bytes;
+    EXPECT_EQ(TextFiles::readText(file("SRV-LINK"), bytes), TextFiles::Found::NotAPlainFile);
+    EXPECT_EQ(TextFiles::readText(file("SRV-PIPE"), bytes), TextFiles::Found::NotAPlainFile);
+    EXPECT_EQ(TextFiles::readText(file("SRV-DIR"), bytes), TextFiles::Found::NotAPlainFile);
+    EXPECT_EQ(TextFiles::readText(file("SRV-GONE"), bytes), TextFiles::Found::Nothing);
+    EXPECT_EQ(TextFiles::readText(file("SRV-TEXT"), bytes), TextFiles::Found::Text);
+    EXPECT_EQ(bytes, "Spooler;Spooler;Alert;;;;;\r\n");
+    EXPECT_EQ(leftAloneReason("SRV-LINK"), "it is no plain file");
+    EXPECT_EQ(readServerFile("SRV-TEXT"), QByteArray("Spooler;Spooler;Alert;;;;;\r\n"));
+}
+
+// A long file comes whole from its one read, an empty one empty.
+TEST_F(DataFolderTest, AFileIsReadToItsEnd)
+{
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "Service" + QByteArray::number(i) + ";Service;Alert;;;;;\r\n";
+    put("SRV-BIG", big);
+    QByteArray bytes;
+    EXPECT_EQ(TextFiles::readText(file("SRV-BIG"), bytes), TextFiles::Found::Text);
+    EXPECT_EQ(bytes, big);
+    put("SRV-EMPTY", "");
+    EXPECT_EQ(TextFiles::readText(file("SRV-EMPTY"), bytes), TextFiles::Found::Text);
+    EXPECT_TRUE(bytes.isEmpty());
+}
+#endif
 
 TEST_F(DataFolderTest, SharedListingServesItsOwnFolderAndEndsWithItsScope)
 {

@@ -79,7 +79,14 @@ TEST(ServerFileNormalised, TellsTheBytesTheNormalisationWritesFromAnyOther)
                                      "a;\r\n[Properties:]\r\nx\ry\r\n",
                                      "a;\r\n[Properties:] \r\n",
                                      "a;\r\n[Properties:]\r\n\r\n[EOF]\r\ntail",
-                                     "caf\xe9;\x81\x8d;;;;;;\r\n" + Template};
+                                     "caf\xe9;\x81\x8d;;;;;;\r\n" + Template,
+                                     // Lines longer than the sixteen bytes looked at together.
+                                     QByteArray(40, 'x') + ";\r\n" + Template,
+                                     QByteArray(20, 'x') + "\n" + QByteArray(20, 'y') + ";\r\n" + Template,
+                                     QByteArray(17, 'x') + "\r" + QByteArray(20, 'y') + ";\r\n" + Template,
+                                     QByteArray(31, 'x') + ";\r\n\r\n" + Template,
+                                     Template + QByteArray(33, 'z'),
+                                     Template + QByteArray(33, 'z') + "\r"};
     for (const LookCase& c : LookCases) {
         contents.push_back(c.before);
         contents.push_back(c.after);
