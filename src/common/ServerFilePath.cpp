@@ -23,10 +23,20 @@ namespace {
 
 const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
 
-// Names equal but for letter case; they are of one length (the folding maps each character to one).
+// Names equal but for letter case; they are of one length (the folding maps each character to one). Two
+// ASCII first letters that differ in more than case tell at once.
 bool sameName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    if (!a.isEmpty()) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+        const char16_t x = a.front().unicode();
+        const char16_t y = b.front().unicode();
+        if (x < 0x80 && y < 0x80 && lower(x) != lower(y))
+            return false;
+    }
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool isOwnFileName(const QString& name)
@@ -265,9 +275,7 @@ void noteKeptEntries(const QString& folder, const QStringList& listed)
     // case-folded names are made for the first entry that is not.
     const QSet<QString> servers(listed.begin(), listed.end());
     QSet<QString> folded;
-    const auto isListed = [&](const QString& name) {
-        if (servers.contains(name))
-            return true;
+    const auto isListedInAnotherCase = [&](const QString& name) {
         if (folded.isEmpty()) {
             for (const QString& server : listed)
                 folded.insert(foldedName(server));
@@ -275,7 +283,8 @@ void noteKeptEntries(const QString& folder, const QStringList& listed)
         return folded.contains(foldedName(name));
     };
     for (const QString& name : names) {
-        if (isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) || isListed(name))
+        if (servers.contains(name) || isOwnFileName(name) || TextFiles::isInterruptedRewrite(name) ||
+            isListedInAnotherCase(name))
             continue;
         const QFileInfo entry(folder + DataFolder::separator + name);
         bool keep = entry.isDir() || programSuffixes.contains(entry.suffix(), Qt::CaseInsensitive) ||
