@@ -20,6 +20,7 @@ set(_case_blind
     DataFolderTest.SharedListingFindsWhatChangedSinceItWasTaken
     DataFolderTest.SharedListingServesItsOwnFolderAndEndsWithItsScope
     DataFolderTest.SharedListingFindsTheFirstSpellingInNameOrder
+    DataFolderTest.SharedListingHoldsNamesThatAreNotAscii
     Results/OpenDocumentTest.*
     Entries/MenuEntryTest.RunsItsHandler/LogShowLogfile)
 # The program's file is NAME.exe, and an execute mark is no file property on Windows.

@@ -114,6 +114,18 @@ TEST_F(DataFolderTest, SharedListingFindsTheFirstSpellingInNameOrder)
     EXPECT_EQ(DataFolder::path("zEtA"), file("ZEta"));
 }
 
+// Names that are not ASCII come out of the listing as the file system spells them.
+TEST_F(DataFolderTest, SharedListingHoldsNamesThatAreNotAscii)
+{
+    const QString name = QString::fromUtf8("Süd-Server-€");
+    put(name, "Dienst;Dienst;Alert;;;;;\r\n");
+    const DataFolder::ListingScope listing(folder());
+    EXPECT_EQ(DataFolder::path(QString::fromUtf8("SÜD-SERVER-€")), file(name));
+    EXPECT_EQ(DataFolder::path(name), file(name));
+    EXPECT_TRUE(DataFolder::listedAsPlainFile(file(name)));
+    EXPECT_EQ(readServerFile(name), QByteArray("Dienst;Dienst;Alert;;;;;\r\n"));
+}
+
 #ifndef _WIN32
 // What the listing found to be a plain file is opened without a look of its own first; what is there by the
 // time it is read still decides: a link is not followed, a pipe neither blocks nor is read, a folder is no
