@@ -16,8 +16,10 @@
 #include "common/SettingsFile.h"
 #include "console/Form1.h"
 #include "monitoring/Form2.h"
+#include "monitoring/ServerFile.h"
 #include "platform/IcmpEcho.h"
 #include "platform/Win32Types.h"
+#include "platform/scripted/ForwardingIcmpEcho.h"
 #include "platform/scripted/TestPlatform.h"
 #include "platform/sim/SimulatedPlatform.h"
 
@@ -64,27 +66,6 @@ void writeFile(const std::string& path, const std::vector<std::string>& lines)
         out << line << "\r\n";
 }
 
-const std::vector<std::string>& propertiesTemplate()
-{
-    static const std::vector<std::string> lines{"[Properties:]",
-                                                "[Servername / Alias:]",
-                                                "",
-                                                "[IP Address / Subnet:]",
-                                                "",
-                                                "[Role / Priority:]",
-                                                "",
-                                                "[Location / Department:]",
-                                                "",
-                                                "[Responsibles / Contact:]",
-                                                "",
-                                                "[Action list for monitoring staff]",
-                                                "",
-                                                "[Remarks / Comments:]",
-                                                "",
-                                                "[EOF]"};
-    return lines;
-}
-
 // The files of a folder that the program has started in before: Computers, Computerlist, the server files
 // as start-up leaves them, Interval and an empty job log; the first start adds Settings.
 void writeConfiguration(const std::string& folder, Size size)
@@ -98,7 +79,8 @@ void writeConfiguration(const std::string& folder, Size size)
         std::vector<std::string> records;
         for (int v = 0; v < size.services; ++v)
             records.push_back(serviceName(v) + ";" + serviceName(v) + ";Alert;;;;;");
-        records.insert(records.end(), propertiesTemplate().begin(), propertiesTemplate().end());
+        for (const QString& line : ServerFile::propertiesTemplate())
+            records.push_back(line.toStdString());
         writeFile(folder + "/" + server, records);
     }
     writeFile(folder + "/Computers", computers);
@@ -114,31 +96,19 @@ double seconds(Clock::duration d)
 
 // The network's echo service, noting when each echo is sent: start-up sends one per server of Computerlist,
 // and the first cycle's first echo comes right before its first job-log line.
-class TimedIcmp final : public platform::IIcmpEcho {
+class TimedIcmp final : public platform::ForwardingIcmpEcho {
 public:
-    explicit TimedIcmp(platform::IIcmpEcho& inner) : m_inner(inner) {}
+    using ForwardingIcmpEcho::ForwardingIcmpEcho;
 
     std::vector<Clock::time_point> sent;
 
-    int WSAStartup(std::uint16_t version) override { return m_inner.WSAStartup(version); }
-    int WSACleanup() override { return m_inner.WSACleanup(); }
-    bool gethostbyname(const std::string& name, std::array<std::uint8_t, 4>& address) override
-    {
-        return m_inner.gethostbyname(name, address);
-    }
-    std::uint32_t inet_addr(const std::string& text) override { return m_inner.inet_addr(text); }
-    platform::IcmpHandle IcmpCreateFile() override { return m_inner.IcmpCreateFile(); }
     std::uint32_t IcmpSendEcho(platform::IcmpHandle handle, std::uint32_t destination, const std::string& data,
                                platform::IcmpEchoReply& reply, std::uint32_t replySize,
                                std::uint32_t timeoutMs) override
     {
         sent.push_back(Clock::now());
-        return m_inner.IcmpSendEcho(handle, destination, data, reply, replySize, timeoutMs);
+        return ForwardingIcmpEcho::IcmpSendEcho(handle, destination, data, reply, replySize, timeoutMs);
     }
-    bool IcmpCloseHandle(platform::IcmpHandle handle) override { return m_inner.IcmpCloseHandle(handle); }
-
-private:
-    platform::IIcmpEcho& m_inner;
 };
 
 // Notes when a window is shown.

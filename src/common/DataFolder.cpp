@@ -66,21 +66,15 @@ Listing listFolder(const QString& folder)
     return listed;
 }
 
-// Keeps in first the entry that comes first in name order (by character codes).
-void keepFirstInOrder(QString& first, const QString& entry)
-{
-    if (first.isEmpty() || entry < first)
-        first = entry;
-}
-
-// The first entry in name order that matches fileName ignoring case; empty when none does. Names that match
-// ignoring case have one length (the folding maps each character to one).
+// The first entry in name order (by character codes) that matches fileName ignoring case; empty when none
+// does. Names that match ignoring case have one length (the folding maps each character to one).
 QString matchIn(const QStringList& entries, const QString& fileName)
 {
     QString first;
     for (const QString& entry : entries) {
-        if (entry.size() == fileName.size() && entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            keepFirstInOrder(first, entry);
+        if (entry.size() == fileName.size() && entry.compare(fileName, Qt::CaseInsensitive) == 0 &&
+            (first.isEmpty() || entry < first))
+            first = entry;
     }
     return first;
 }

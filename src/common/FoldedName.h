@@ -7,14 +7,10 @@
 
 namespace wl {
 
-// True when every character of text is ASCII.
-inline bool isAscii(const QString& text)
+// An ASCII character in lower case; any other as it is.
+constexpr char16_t asciiLower(char16_t c)
 {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
 // text case-folded. An ASCII text without capitals comes back shared, without a copy.
@@ -34,11 +30,8 @@ inline QString foldedName(const QString& text)
         return text;
     QString folded = text;
     QChar* out = folded.data();
-    for (qsizetype i = firstCapital; i < size; ++i) {
-        const char16_t c = out[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            out[i] = QChar(char16_t(c + (u'a' - u'A')));
-    }
+    for (qsizetype i = firstCapital; i < size; ++i)
+        out[i] = QChar(asciiLower(out[i].unicode()));
     return folded;
 }
 

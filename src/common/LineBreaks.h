@@ -32,4 +32,10 @@ inline const char* nextLineBreak(const char* at, const char* end)
     return at;
 }
 
+// Where the line after the break at brk (a CR, an LF or a CR LF) begins.
+inline const char* afterLineBreak(const char* brk, const char* end)
+{
+    return brk + (brk[0] == '\r' && end - brk > 1 && brk[1] == '\n' ? 2 : 1);
+}
+
 } // namespace wl

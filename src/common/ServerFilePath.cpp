@@ -30,10 +30,9 @@ bool sameName(QStringView a, QStringView b)
     if (a.size() != b.size())
         return false;
     if (!a.isEmpty()) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
         const char16_t x = a.front().unicode();
         const char16_t y = b.front().unicode();
-        if (x < 0x80 && y < 0x80 && lower(x) != lower(y))
+        if (x < 0x80 && y < 0x80 && asciiLower(x) != asciiLower(y))
             return false;
     }
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -151,6 +150,10 @@ bool isAnotherEntrysName(const QString& path, const QString& name)
     const QFileInfo info(path);
     if (!info.exists())
         return false;
+    // An entry of start-up's shared listing is one; only a name it lacks needs the folder listed.
+    const QStringList* listed = DataFolder::sharedListing(path.left(path.lastIndexOf(DataFolder::separator)));
+    if (listed && listed->contains(name, Qt::CaseInsensitive))
+        return false;
     const QStringList entries =
         info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return !entries.contains(name, Qt::CaseInsensitive);
@@ -161,15 +164,16 @@ bool isAnotherEntrysName(const QString& path, const QString& name)
 #endif
 }
 
+bool isControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 } // namespace
 
 bool holdsControlCharacter(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), isControlCharacter);
 }
 
 namespace {
@@ -181,10 +185,9 @@ std::optional<QString> namedPath(const QString& server)
         return std::nullopt;
     bool ascii = true;
     for (const QChar c : server) {
-        const char16_t code = c.unicode();
-        if (code < 0x20 || code == 0x7F || kForbidden.contains(c))
+        if (isControlCharacter(c) || kForbidden.contains(c))
             return std::nullopt;
-        if (code >= 0x80)
+        if (c.unicode() >= 0x80)
             ascii = false;
     }
     // ASCII is the same in every ANSI code page.

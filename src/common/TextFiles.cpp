@@ -89,7 +89,7 @@ QStringList splitLines(const QByteArray& bytes, bool withTail)
     const char* const end = at + bytes.size();
     for (const char* brk; (brk = nextLineBreak(at, end)) != end;) {
         lines.append(fromAnsi(at, brk - at));
-        at = brk + (brk[0] == '\r' && end - brk > 1 && brk[1] == '\n' ? 2 : 1);
+        at = afterLineBreak(brk, end);
     }
     if (withTail && at < end)
         lines.append(fromAnsi(at, end - at));

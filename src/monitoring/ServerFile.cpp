@@ -103,7 +103,7 @@ std::vector<ServiceRecord> ServerFile::records(const QByteArray& content)
             parseInto(result.emplace_back(), line, fields, previous, above);
             above = fields;
         }
-        at = brk + (brk[0] == '\r' && end - brk > 1 && brk[1] == '\n' ? 2 : 1);
+        at = afterLineBreak(brk, end);
     }
     return result;
 }

@@ -37,7 +37,7 @@ fi
 cp "$binary" "$dir/wardline"
 cd "$dir"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-FILE01 SRV-WEB02 > Computers
 # Line ends the program writes as CR LF: its save of Computerlist has something to write (a file that holds
 # what a save would write is left alone).

@@ -29,7 +29,7 @@ cat > SimulatedNetwork.json <<'JSON'
 JSON
 # The program's files are ANSI (Windows-1252): "ä" is \xE4, "ü" \xFC, "è" \xE8, "Ü" \xDC.
 ansi() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252; }
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-A > Computers
 {
     ansi "Überwachung;Wächter;;;;;;"; printf '\r\n'

@@ -15,7 +15,7 @@ trap cleanup EXIT
 cp "$binary" "$dir/wardline"
 cd "$dir"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-FILE01 SRV-WEB02 > Computers
 crlf "Distributed File System;Dfs;;;;;;" > SRV-FILE01
 crlf "World Wide Web Publishing Service;W3SVC;;;;;;" > SRV-WEB02

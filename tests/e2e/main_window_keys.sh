@@ -12,7 +12,7 @@ case_name=$2
 need_tools Xvfb openbox xdotool xprop xmessage
 enter_program_folder "$binary"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-DB01 > Computers
 crlf $'SRV-DB01\tmonitored' NOTES.TXT > Computerlist
 crlf "Print Spooler;Spooler;;;;;;" "[Properties:]" "[EOF]" > SRV-DB01

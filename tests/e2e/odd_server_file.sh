@@ -12,7 +12,7 @@ case_name=$2
 need_tools Xvfb openbox xdotool xprop xmessage
 enter_program_folder "$binary"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-FILE01 SRV-B SRV-WEB02 > Computers
 crlf $'SRV-FILE01\tmonitored' $'SRV-B\tmonitored' $'SRV-WEB02\tmonitored' > Computerlist
 crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01

@@ -9,7 +9,7 @@ binary=$1
 need_tools Xvfb openbox xdotool xprop xmessage
 enter_program_folder "$binary"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf WARDLINE SRV-FILE01 > Computers
 crlf $'WARDLINE\tmonitored' $'SRV-FILE01\tmonitored' > Computerlist
 crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01

@@ -8,7 +8,7 @@ trap 'kill -9 "${pid:-0}" 2>/dev/null || true; rm -rf "$dir"' EXIT
 cp "$binary" "$dir/wardline"
 cd "$dir"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-FILE01 SRV-WEB02 > Computers
 crlf "Distributed File System;Dfs;Net Message Send to: OPERATOR;;;;;" "Print Spooler;Spooler;;;;;;" > SRV-FILE01
 crlf "World Wide Web Publishing Service;W3SVC;Alert;;;;;" > SRV-WEB02

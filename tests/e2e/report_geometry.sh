@@ -41,16 +41,8 @@ fail() {
     echo "--- Xvfb"; cat xvfb.out 2>/dev/null || true
     exit 1
 }
-# Waits up to $AWAIT_TENTHS tenths of a second (10 s) for a command to succeed.
-await() {
-    for _ in $(seq "${AWAIT_TENTHS:-100}"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-FILE01 SRV-WEB02 > Computers
 crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01
 crlf "World Wide Web Publishing Service;W3SVC;Alert;;;;;" > SRV-WEB02

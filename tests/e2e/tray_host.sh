@@ -42,13 +42,7 @@ fail() {
     echo "--- trayer"; cat trayer.out 2>/dev/null || true
     exit 1
 }
-await() {
-    for _ in $(seq "${AWAIT_TENTHS:-100}"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/lib.sh"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.out &
 xvfb=$!

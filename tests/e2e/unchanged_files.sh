@@ -13,7 +13,7 @@ cp "$binary" "$dir/wardline"
 cd "$dir"
 
 servers=300
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 template=("[Properties:]" "[Servername / Alias:]" "" "[IP Address / Subnet:]" "" "[Role / Priority:]" ""
     "[Location / Department:]" "" "[Responsibles / Contact:]" "" "[Action list for monitoring staff]" ""
     "[Remarks / Comments:]" "" "[EOF]")

@@ -41,13 +41,7 @@ fail() {
     echo "--- output"; cat program.out 2>/dev/null || true
     exit 1
 }
-await() {
-    for _ in $(seq "${AWAIT_TENTHS:-100}"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/lib.sh"
 
 # The system's defaults as the set-up leaves them, not the choices of whoever runs the test, on a desktop
 # that xdg-open does not know (as under openbox alone).

@@ -15,7 +15,7 @@ trap cleanup EXIT
 cp "$bin"/wardline.exe "$bin"/*.dll "$dir/"
 cp -r "$bin/platforms" "$bin/styles" "$dir/"
 cd "$dir"
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf SRV-FILE01 > Computers
 crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01
 

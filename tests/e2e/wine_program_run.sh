@@ -19,7 +19,7 @@ tool install
 computer=$(tool name)
 cd "$dir"
 
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$0")/lib.sh"
 crlf "$computer" > Computers
 crlf "Wardline Test Self Stop;WdlTestSelfStop;Alert;Restart Service;;;;" > "$computer"
 

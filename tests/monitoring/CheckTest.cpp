@@ -353,40 +353,13 @@ INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest,
                                            UnwritableLogCase{"Full", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The ICMP echo of the simulated network whose sockets clean-up fails.
-class FailingCleanupIcmp final : public platform::IIcmpEcho {
-public:
-    explicit FailingCleanupIcmp(platform::IIcmpEcho& inner) : m_inner(inner) {}
-    int WSAStartup(std::uint16_t version) override { return m_inner.WSAStartup(version); }
-    int WSACleanup() override
-    {
-        m_inner.WSACleanup();
-        return -1;
-    }
-    bool gethostbyname(const std::string& name, std::array<std::uint8_t, 4>& address) override
-    {
-        return m_inner.gethostbyname(name, address);
-    }
-    std::uint32_t inet_addr(const std::string& text) override { return m_inner.inet_addr(text); }
-    platform::IcmpHandle IcmpCreateFile() override { return m_inner.IcmpCreateFile(); }
-    std::uint32_t IcmpSendEcho(platform::IcmpHandle handle, std::uint32_t destination, const std::string& data,
-                               platform::IcmpEchoReply& reply, std::uint32_t size, std::uint32_t timeout) override
-    {
-        return m_inner.IcmpSendEcho(handle, destination, data, reply, size, timeout);
-    }
-    bool IcmpCloseHandle(platform::IcmpHandle handle) override { return m_inner.IcmpCloseHandle(handle); }
-
-private:
-    platform::IIcmpEcho& m_inner;
-};
-
 // A failed sockets clean-up after a traversal's ping is said without waiting, once while on screen, and the
 // services are checked; the minute's reachability ping, outside a traversal, still asks for the answer.
 TEST_F(CheckTest, SocketsCleanUpFailingInATraversalDoesNotWait)
 {
     Form1& f = start();
     configure({{"SRV-A", {"Dfs;Dfs;;;;;;"}}, {"SRV-B", {"Spooler;Spooler;;;;;;"}}}, false);
-    FailingCleanupIcmp failing(sim().icmp());
+    platform::CleanupFailingIcmpEcho failing(sim().icmp());
     platform::SystemServices services;
     services.icmp = &failing;
     tp().setSystem(services);

@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "monitoring/CheckLinks.h"
 #include "monitoring/Form2.h"
+#include "platform/scripted/ForwardingIcmpEcho.h"
 #include "report/Form9.h"
 #include "support/ProgramFixture.h"
 
@@ -104,29 +105,19 @@ private:
 };
 
 // The ICMP echo of the simulated network with its echoes counted.
-class CountingIcmp final : public platform::IIcmpEcho {
+class CountingIcmp final : public platform::ForwardingIcmpEcho {
 public:
-    explicit CountingIcmp(platform::IIcmpEcho& inner) : m_inner(inner) {}
+    using ForwardingIcmpEcho::ForwardingIcmpEcho;
     int echoes() const { return m_echoes; }
 
-    int WSAStartup(std::uint16_t version) override { return m_inner.WSAStartup(version); }
-    int WSACleanup() override { return m_inner.WSACleanup(); }
-    bool gethostbyname(const std::string& name, std::array<std::uint8_t, 4>& address) override
-    {
-        return m_inner.gethostbyname(name, address);
-    }
-    std::uint32_t inet_addr(const std::string& text) override { return m_inner.inet_addr(text); }
-    platform::IcmpHandle IcmpCreateFile() override { return m_inner.IcmpCreateFile(); }
     std::uint32_t IcmpSendEcho(platform::IcmpHandle handle, std::uint32_t destination, const std::string& data,
                                platform::IcmpEchoReply& reply, std::uint32_t size, std::uint32_t timeout) override
     {
         ++m_echoes;
-        return m_inner.IcmpSendEcho(handle, destination, data, reply, size, timeout);
+        return ForwardingIcmpEcho::IcmpSendEcho(handle, destination, data, reply, size, timeout);
     }
-    bool IcmpCloseHandle(platform::IcmpHandle handle) override { return m_inner.IcmpCloseHandle(handle); }
 
 private:
-    platform::IIcmpEcho& m_inner;
     int m_echoes = 0;
 };
 

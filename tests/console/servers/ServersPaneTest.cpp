@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "monitoring/Form2.h"
 #include "platform/Win32Types.h"
+#include "platform/scripted/ForwardingIcmpEcho.h"
 
 #include <QDir>
 #include <QTest>
@@ -690,38 +691,12 @@ TEST_F(ServersPaneTest, ReachabilityTimerTicksEveryMinuteFromStartUp)
     EXPECT_EQ(f.ListView2->smallIcon(1), 8);
 }
 
-// An echo service whose clean-up fails, so that every ping shows a box.
-class CleanupFailingEcho final : public platform::IIcmpEcho {
-public:
-    explicit CleanupFailingEcho(platform::IIcmpEcho& inner) : m_inner(inner) {}
-    int WSAStartup(std::uint16_t v) override { return m_inner.WSAStartup(v); }
-    int WSACleanup() override
-    {
-        m_inner.WSACleanup();
-        return -1;
-    }
-    bool gethostbyname(const std::string& n, std::array<std::uint8_t, 4>& a) override
-    {
-        return m_inner.gethostbyname(n, a);
-    }
-    std::uint32_t inet_addr(const std::string& t) override { return m_inner.inet_addr(t); }
-    platform::IcmpHandle IcmpCreateFile() override { return m_inner.IcmpCreateFile(); }
-    std::uint32_t IcmpSendEcho(platform::IcmpHandle h, std::uint32_t d, const std::string& r,
-                               platform::IcmpEchoReply& reply, std::uint32_t s, std::uint32_t t) override
-    {
-        return m_inner.IcmpSendEcho(h, d, r, reply, s, t);
-    }
-    bool IcmpCloseHandle(platform::IcmpHandle h) override { return m_inner.IcmpCloseHandle(h); }
-
-private:
-    platform::IIcmpEcho& m_inner;
-};
-
 TEST_F(ServersPaneTest, ReachabilityTickStopsWhenThePaneShrinksUnderIt)
 {
     writeFile("Computerlist", "SRV-FILE01\r\nSRV-DOWN\r\nWARDSTATION\r\n");
     Form1& f = startProgram();
-    CleanupFailingEcho echo(sim().icmp());
+    // Its clean-up fails, so that every ping shows a box.
+    platform::CleanupFailingIcmpEcho echo(sim().icmp());
     platform::SystemServices services;
     services.icmp = &echo;
     tp().setSystem(services);

@@ -7,6 +7,7 @@ add_library(wardline_test_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/FakeClock.h
     ${CMAKE_CURRENT_LIST_DIR}/FakeTimerService.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FakeTimerService.h
+    ${CMAKE_CURRENT_LIST_DIR}/ForwardingIcmpEcho.h
     ${CMAKE_CURRENT_LIST_DIR}/RecordingShell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordingShell.h
     ${CMAKE_CURRENT_LIST_DIR}/RecordingSound.cpp
