@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox xdotool x11-utils trayer
+    xvfb xauth openbox xdotool x11-utils x11-apps trayer
     python3-aiosmtpd tzdata strace
     fp-utils-3.2.2 xdg-utils file xchm l3afpad
 )

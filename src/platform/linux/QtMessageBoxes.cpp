@@ -64,13 +64,18 @@ void QtMessageBoxes::Notice(const QString& prompt, int style, const QString& tit
 {
     m_notices.removeIf([](const QPointer<QMessageBox>& box) { return box.isNull(); });
     for (const QPointer<QMessageBox>& box : m_notices) {
-        if (box->text() == prompt && box->windowTitle() == title)
+        if (box->text() == prompt && box->windowTitle() == title) {
+            box->raise();
             return;
+        }
     }
     auto* box = new QMessageBox(iconOf(style), title, prompt, QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    // Above the program's windows until it is answered, whichever of them comes later: the main window that
+    // start-up shows after it among them.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     m_notices << box;
     box->show();
 }

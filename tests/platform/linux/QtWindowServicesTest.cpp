@@ -116,6 +116,7 @@ TEST(QtMessageBoxes, NoticeReturnsAtOnceAndShowsOnce)
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_FALSE(box->isModal());
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "above the windows that come after it";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     boxes.Notice(" Error  70  occured:   Permission denied", mb::Critical, "Wardline");
