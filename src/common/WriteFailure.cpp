@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <utility>
 
 namespace wl {
 
@@ -30,8 +31,25 @@ bool WriteFailure::check(const FileResult& result, const QString& path)
     return false;
 }
 
+namespace {
+
+int g_startUpDepth = 0;
+
+QStringList& startUpLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+} // namespace
+
 void WriteFailure::report(const FileResult& result, const QString& path)
 {
+    if (g_startUpDepth > 0 && !unattended()) {
+        const QString line = logLine(result, path);
+        if (!startUpLines().contains(line))
+            startUpLines() << line;
+    }
     if (!unattended()) {
         NoWaiting::box(text(result), platform::mb::Critical, QStringLiteral("Wardline"));
         return;
@@ -43,6 +61,21 @@ void WriteFailure::report(const FileResult& result, const QString& path)
     std::fprintf(stderr, "Wardline: %s (%s)\n", line.toLocal8Bit().constData(),
                  QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+WriteFailure::StartUp::StartUp()
+{
+    ++g_startUpDepth;
+}
+
+WriteFailure::StartUp::~StartUp()
+{
+    --g_startUpDepth;
+}
+
+QStringList WriteFailure::StartUp::takeLogLines()
+{
+    return std::exchange(startUpLines(), QStringList());
 }
 
 void WriteFailure::setUnattended(bool unattended)

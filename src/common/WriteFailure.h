@@ -9,6 +9,7 @@
 #include "common/FileResult.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace wl {
 
@@ -28,6 +29,18 @@ public:
     // From here to the end of the process nobody answers a box: failures are logged instead.
     static void setUnattended(bool unattended);
     static bool unattended();
+
+    // While start-up runs, before the first check, nothing may wait for a person: a failure is shown without
+    // waiting and kept for the job log, which start-up may make only later.
+    class StartUp final {
+    public:
+        StartUp();
+        ~StartUp();
+        StartUp(const StartUp&) = delete;
+        StartUp& operator=(const StartUp&) = delete;
+        // The job-log texts of the failures so far (logLine), each once; taken, they are forgotten.
+        static QStringList takeLogLines();
+    };
 };
 
 } // namespace wl

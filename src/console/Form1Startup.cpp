@@ -13,6 +13,7 @@
 #include "common/Val.h"
 #include "common/WriteFailure.h"
 #include "monitoring/Form2.h"
+#include "monitoring/JobLogLine.h"
 #include "platform/Platform.h"
 #include "platform/Win32Types.h"
 #include "platform/ui/WindowFit.h"
@@ -247,8 +248,6 @@ void loadSmtpSettings(Form1& f)
 
 void createMissingFiles(Form1& f)
 {
-    // Said without waiting, as in a cycle: the first check is scheduled after this.
-    NoWaiting scope;
     const QString jobs = dataFile(f, datafile::JobsLog);
     // A log that cannot be made is said here, and not again by the first cycles.
     if (!TextFiles::exists(jobs) && !WriteFailure::check(TextFiles::createEmpty(jobs), jobs))
@@ -256,6 +255,15 @@ void createMissingFiles(Form1& f)
     const QString interval = dataFile(f, datafile::Interval);
     if (!TextFiles::exists(interval))
         WriteFailure::check(TextFiles::rewrite(interval, {QStringLiteral("30")}), interval);
+}
+
+// After the job log is made: a line for each write that failed since start-up began.
+void logStartUpFailures(Form1& f)
+{
+    const QStringList lines = WriteFailure::StartUp::takeLogLines();
+    globals().console.datapath = f.Text7->Text();
+    for (const QString& line : lines)
+        JobLogLine::append({line});
 }
 
 void pause()
@@ -452,21 +460,28 @@ void Form1::Form_Load()
     setWindowFlag(Qt::Tool, pf().ui.tray->hostAvailable());
     Show();
 
-    for (void (*step)(Form1&) : {fillChooser, createComputerlist, fillServersPane, chooseFirstServer}) {
+    {
+        // Up to the first check nothing waits for a person: a file start-up cannot write is told in a notice
+        // and in the job log, and start-up goes on with what it read.
+        const NoWaiting noWaiting;
+        const WriteFailure::StartUp startUp;
+        for (void (*step)(Form1&) : {fillChooser, createComputerlist, fillServersPane, chooseFirstServer}) {
+            if (programended)
+                return;
+            step(*this);
+        }
         if (programended)
             return;
-        step(*this);
-    }
-    if (programended)
-        return;
-    checkmailprofile();
-    for (void (*step)(Form1&) : {loadSmtpSettings, createMissingFiles}) {
+        checkmailprofile();
+        for (void (*step)(Form1&) : {loadSmtpSettings, createMissingFiles}) {
+            if (programended)
+                return;
+            step(*this);
+        }
         if (programended)
             return;
-        step(*this);
+        logStartUpFailures(*this);
     }
-    if (programended)
-        return;
     listing.reset();
     pause();
     if (programended)

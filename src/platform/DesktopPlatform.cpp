@@ -109,7 +109,8 @@ void DesktopPlatform::reportLoadError()
 {
     if (m_networkFileError.isEmpty())
         return;
-    m_parts->msg.MsgBox(m_networkFileError, mb::Exclamation, "Wardline");
+    // Start-up goes on with the demo network: the box does not wait.
+    m_parts->msg.Notice(m_networkFileError, mb::Exclamation, "Wardline");
 }
 
 } // namespace wl::platform

@@ -34,7 +34,8 @@ public:
 
     // Installs the platform for the lifetime of this object.
     void install();
-    // After install(): a network file that could not be read or written is reported in a message box.
+    // After install(): a network file that could not be read or written is reported in a notice (it does not
+    // wait).
     void reportLoadError();
     // What reportLoadError() reports; empty when the file served.
     const QString& networkFileError() const { return m_networkFileError; }

@@ -2,6 +2,7 @@
 
 #include "monitoring/JobLogLine.h"
 #include "platform/sim/DemoNetwork.h"
+#include "support/FileSizeLimit.h"
 
 #include <QRegularExpression>
 
@@ -308,6 +309,42 @@ TEST_P(LogSizeTest, LabelColourFollowsTheLogAtTheStartOfEachTraversal)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LogSizeTest, ::testing::ValuesIn(LogSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk at start: the rewrite that normalises a hand-written server file fails, and so does the list
+// that start-up makes. Nothing waits: the failures are told in notices and in the job log, the server file
+// stays as it was and the first check runs on the records read.
+TEST_F(SchedulerTest, WritesThatFailAtStartAreToldWithoutWaitingAndTheChecksRun)
+{
+    if (!wl::test::HasFileSizeLimit)
+        GTEST_SKIP() << "no limit on the size of a process's files here";
+    configure({{"SRV-A", {"Spooler;Spooler;;;;;;"}}});
+    writeFile("Jobs.log", "");
+    QByteArray handWritten;
+    for (int i = 0; i < 12; ++i)
+        handWritten += "Print Spooler;Spooler;;;;;;\n";
+    writeFile("SRV-A", handWritten);
+    Form1* f = nullptr;
+    {
+        // Room for the job log's first lines, not for the server file's rewrite.
+        const wl::test::FileSizeLimit full(300);
+        f = &startProgram();
+    }
+    EXPECT_TRUE(tp().msg().boxes().empty());
+    QStringList told;
+    for (const auto& notice : tp().msg().notices())
+        told << notice.prompt;
+    // The rewrite's failure first; the first check's job-log lines then fill the room left.
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.value(0).startsWith(" Error  ")) << told.join(u'|').toStdString();
+    EXPECT_EQ(readFile("SRV-A"), handWritten);
+    const QList<QByteArray> log = readFile("Jobs.log").split('\n');
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log[0].endsWith("\tSRV-A could not be written:" + told.value(0).toLatin1() + "\r"))
+        << log[0].toStdString();
+    EXPECT_TRUE(readFile("Jobs.log").contains("\tSRV-A\tSpooler\t")) << readFile("Jobs.log").toStdString();
+    EXPECT_TRUE(f->Timer5->Enabled());
+    EXPECT_TRUE(f->Command9->isEnabled());
+}
 
 } // namespace
 } // namespace wl::testing
