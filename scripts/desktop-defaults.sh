@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the viewers that scripts/deps.sh installs the system's default programs for the help file (compiled
-# help) and the job log (plain text; a job log without lines is an empty file, "inode/x-empty"), so that
-# "Help..." and "Show Logfile" open them through xdg-open. Only types without a system default in
-# /etc/xdg/mimeapps.list get one; a user's own choice (~/.config/mimeapps.list) still comes first.
-#   WARDLINE_MIMEAPPS_LIST  the list to complete instead (for tests)
+# Makes the viewers that scripts/deps.sh installs the default programs for the help file (compiled help) and
+# the job log (plain text; a job log without lines is an empty file, "inode/x-empty"), so that "Help..." and
+# "Show Logfile" open them through xdg-open. A type gets one only where `xdg-mime query default` answers
+# nothing: whatever gives a type its default (the user's list, a desktop's or a distribution's list, an
+# installed program's claim) keeps it, and so does every entry of the list this script completes. Each
+# default set is told.
+#   WARDLINE_MIMEAPPS_LIST  the list to complete instead of /etc/xdg/mimeapps.list (for tests)
 set -euo pipefail
 
 list=${WARDLINE_MIMEAPPS_LIST:-/etc/xdg/mimeapps.list}
@@ -15,6 +17,12 @@ defaults=(
     inode/x-empty=l3afpad.desktop
 )
 
+# Without xdg-mime the system's defaults cannot be known, and none is set blind.
+if ! command -v xdg-mime >/dev/null; then
+    echo "desktop-defaults: xdg-mime (xdg-utils) is missing; no default program set" >&2
+    exit 1
+fi
+
 # The types of $list's default section that have an entry.
 defined() {
     [ -f "$list" ] || return 0
@@ -24,10 +32,24 @@ defined() {
         inside && index($0, "=") > 1 { print substr($0, 1, index($0, "=") - 1) }' "$list"
 }
 
+# Whether xdg-mime names no default for type $1; a query that fails otherwise leaves the type alone.
+no_default() {
+    local answer status=0
+    answer=$(xdg-mime query default "$1" 2>/dev/null) || status=$?
+    # 4: a desktop's own query found no program.
+    if [ "$status" -ne 0 ] && [ "$status" -ne 4 ]; then
+        echo "desktop-defaults: xdg-mime query default $1 failed ($status); no default set for it" >&2
+        return 1
+    fi
+    [ -z "$answer" ]
+}
+
 known=$(defined)
 missing=()
 for entry in "${defaults[@]}"; do
-    grep -qxF -- "${entry%%=*}" <<<"$known" || missing+=("$entry")
+    type=${entry%%=*}
+    grep -qxF -- "$type" <<<"$known" && continue
+    no_default "$type" && missing+=("$entry")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -53,3 +75,4 @@ else
 fi
 $sudo mkdir -p "$(dirname "$list")"
 printf '%s\n' "$content" | $sudo tee "$list" >/dev/null
+echo "Default programs set in $list: ${missing[*]}"

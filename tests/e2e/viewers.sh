@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real program under Xvfb with the openbox window manager and opens its job log ("Show Logfile",
 # first as the empty log of a first start, then with a line) and its help file ("Help...") from the menus:
-# each must bring up the window of the viewer that the set-up makes the system's default for it. The program
-# runs from a folder whose name holds a blank and accents, in a UTF-8 locale of the C library (the viewers take
-# the file's name in the locale's encoding).
+# each must bring up the window of its viewer, one that the set-up installs. The program runs from a folder
+# whose name holds a blank and accents, in a UTF-8 locale of the C library (the viewers take the file's name in
+# the locale's encoding).
 set -Eeuo pipefail
 binary=$1
 help=$2
@@ -43,10 +43,13 @@ fail() {
 }
 . "$(dirname "$0")/lib.sh"
 
-# The system's defaults as the set-up leaves them, not the choices of whoever runs the test, on a desktop
+# The viewers as the run's own choice, in place of whoever runs the test: the set-up makes them the system's
+# defaults only where the machine has none, so a machine's own text editor stays its default. On a desktop
 # that xdg-open does not know (as under openbox alone).
 mkdir -p config data
 export XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
+printf '%s\n' "[Default Applications]" application/vnd.ms-htmlhelp=xchm.desktop application/x-chm=xchm.desktop \
+    text/plain=l3afpad.desktop inode/x-empty=l3afpad.desktop >config/mimeapps.list
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION BROWSER
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.out &
