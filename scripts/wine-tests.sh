@@ -36,17 +36,16 @@ wineserver=/usr/lib/wine/wineserver
 "$wineserver" -w 2>/dev/null || true
 "$wineserver" -p
 trap stop EXIT
-# Wine's desktop takes its display from the start: windows of later programs show there.
-display=""
-if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-    rm -f build-windows/display.txt
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 3>build-windows/display.txt >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s build-windows/display.txt ] && break; sleep 0.1; done
-    display=:$(cat build-windows/display.txt)
-    DISPLAY=$display start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
-        { pids+=("$WINDOW_MANAGER_PID"); echo "openbox manages no window on $display"; exit 1; }
-fi
+# Wine's desktop takes its display from the start: windows of later programs show there. The display is no
+# option: the runs that drive windows would skip without it.
+need_tools Xvfb openbox xmessage xdotool xprop
+rm -f build-windows/display.txt
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3>build-windows/display.txt >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s build-windows/display.txt ] && break; sleep 0.1; done
+display=:$(cat build-windows/display.txt)
+DISPLAY=$display start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
+    { pids+=("$WINDOW_MANAGER_PID"); echo "openbox manages no window on $display"; exit 1; }
 # Wine's system processes keep any pipe they get open: their output goes to a file.
 DISPLAY=$display wine wineboot >"$repo/build-windows/wineboot.log" 2>&1 </dev/null
 # The tests pick Qt's offscreen platform when they see no display; the runs that drive windows find it here.

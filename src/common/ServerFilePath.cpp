@@ -89,9 +89,9 @@ bool isAnotherNameOnWindows(const QString& name, bool ascii)
     }
     if (base.size() != 4 || !(base.startsWith(u"COM") || base.startsWith(u"LPT")))
         return false;
-    // COM1 to COM9 and COM¹, COM², COM³, the same for LPT.
+    // COM0 to COM9 and COM¹, COM², COM³, the same for LPT.
     const QChar number = base[3];
-    return (number >= u'1' && number <= u'9') || number == QChar(0xB9) || number == QChar(0xB2) ||
+    return (number >= u'0' && number <= u'9') || number == QChar(0xB9) || number == QChar(0xB2) ||
            number == QChar(0xB3);
 }
 

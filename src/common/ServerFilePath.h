@@ -6,7 +6,7 @@
 // - it is no plain file name of its own: empty, ".", "..", holding \ / : * ? " < > | or a control character;
 // - it holds a character that ANSI cannot hold, so that the file would be named otherwise than the server;
 // - Windows would file it under another name: a trailing dot or blank, a device name such as CON, CONIN$,
-//   LPT1 or COM², with or without an extension and blanks before it;
+//   LPT0 or COM², with or without an extension and blanks before it;
 // - it is another name of a file in the folder, as Windows opens a file by its short 8.3 name;
 // - it is one of the program's own file names (the help file among them), its executable's with or without an
 //   extension (letter case ignored), the name of an interrupted rewrite, or the name of an entry that was

@@ -6,6 +6,7 @@
 #include "common/TextFiles.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <utility>
@@ -59,7 +60,7 @@ void WriteFailure::report(const FileResult& result, const QString& path)
     if (TextFiles::appendLine(log, line).ok())
         return;
     std::fprintf(stderr, "Wardline: %s (%s)\n", line.toLocal8Bit().constData(),
-                 QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
+                 QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

@@ -27,6 +27,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -274,19 +275,26 @@ public:
     RecordsScope& operator=(const RecordsScope&) = delete;
 };
 
-// The records of a server's file, in order; none when the file is missing, the name makes no file name or the
-// file is left as it is (why goes to leftAlone when given).
-Records serverRecords(Form1& f, const QString& server, std::optional<QString>* leftAlone = nullptr)
+// The records of a server's file, in order; none when the name makes no file name, or the file is missing or left
+// as it is. Why a server gets none checked goes to unchecked when given: its name is refused or its file is left
+// as it is.
+Records serverRecords(Form1& f, const QString& server, std::optional<QString>* unchecked = nullptr)
 {
     static const Records none = std::make_shared<const ServerRecords>();
     globals().console.datapath = f.Text7->Text();
-    std::optional<QByteArray> content = readServerFile(server);
-    if (!content) {
-        if (leftAlone)
-            *leftAlone = leftAloneReason(server);
+    std::optional<ServerFileRead> read = lookAtServerFile(server);
+    if (!read) {
+        if (unchecked)
+            *unchecked = QString::fromLatin1(JobLogLine::InvalidNameText);
         return none;
     }
-    return recordsCache().records(server, std::move(*content));
+    if (!read->usable()) {
+        if (unchecked)
+            *unchecked = QLatin1String(JobLogLine::LeftAlonePrefix) + leftAloneReason(read->found).value_or(QString()) +
+                         QLatin1String(JobLogLine::NoServiceChecked);
+        return none;
+    }
+    return recordsCache().records(server, std::move(read->bytes));
 }
 
 void takeRecord(const ServiceRecord& record)
@@ -548,6 +556,7 @@ void Form1::trigger()
     const JobsLog::CycleScope jobsLog;
     ConsoleState& console = globals().console;
     CheckContext& c = globals().check;
+    QSet<QString> toldUnchecked;
     for (const QString& server : servers) {
         c.checkserver = server;
         const int item = ListView2->findItem(server);
@@ -567,13 +576,14 @@ void Form1::trigger()
                 ListView2->setSmallIcon(item, IconMonitoredReachable);
             console.serverreachable = true;
         }
-        std::optional<QString> leftAlone;
-        const Records records = serverRecords(*this, server, &leftAlone);
-        // A file left as it is is no server without services: the log says why none is checked.
-        if (leftAlone) {
+        std::optional<QString> unchecked;
+        const Records records = serverRecords(*this, server, &unchecked);
+        // A refused name or a file left as it is is no server without services: the log says why none is
+        // checked, once a cycle however often Computers lists the server.
+        if (unchecked && !toldUnchecked.contains(server)) {
+            toldUnchecked.insert(server);
             globals().console.datapath = Text7->Text();
-            JobLogLine::append({server, QStringLiteral("File of the Server left as it is, ") + *leftAlone +
-                                            QStringLiteral(": no Service checked.")});
+            JobLogLine::append({server, *unchecked});
         }
         for (std::size_t i = 0; i < records->records.size(); ++i) {
             const ServiceRecord& record = records->records[i];

@@ -13,6 +13,7 @@
 #include "monitoring/SetupTexts.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -352,8 +353,9 @@ void Form3::Command3_Click()
     const std::optional<QString> chosen = platform::platform().ui.dialogs->GetOpenFileName(&Form4::get(), request);
     if (!chosen)
         return;
+    // The path as the system writes it: a dialog may give it with '/'.
     const qsizetype nul = chosen->indexOf(QChar(u'\0'));
-    Text2->setText(nul < 0 ? *chosen : chosen->left(nul));
+    Text2->setText(QDir::toNativeSeparators(nul < 0 ? *chosen : chosen->left(nul)));
 }
 
 void Form3::Command8_Click()

@@ -19,6 +19,10 @@ public:
 
     static constexpr char MaintenanceText[] = "Server is in Maintenance Mode";
     static constexpr char UnreachableText[] = "Could not reach Server, Server not available.";
+    // A server of Computers whose name the name rule refuses (common/ServerFilePath.h).
+    static constexpr char InvalidNameText[] = "Invalid Servername: no Service checked.";
+    static constexpr char LeftAlonePrefix[] = "File of the Server left as it is, ";
+    static constexpr char NoServiceChecked[] = ": no Service checked.";
     static constexpr char OpenManagerFailed[] = "Open Service Manager failed.   Error  ";
     static constexpr char OpenServiceFailed[] = "Open Service failed.   Error  ";
     static constexpr char QueryStatusFailed[] = "Query Service Status failed.   Error  ";

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,8 +154,9 @@ void Form11::Command1_Click()
         platform::platform().ui.dialogs->BrowseForFolder(this, QStringLiteral("Choose Folder:"));
     if (!folder || folder->isEmpty())
         return;
+    // The path as the system writes it: a dialog may give it with '/'.
     const qsizetype nul = folder->indexOf(QChar(u'\0'));
-    Text1->setText((nul < 0 ? *folder : folder->left(nul)) + DataFolder::separator);
+    Text1->setText(QDir::toNativeSeparators((nul < 0 ? *folder : folder->left(nul)) + DataFolder::separator));
     Text1->setFocus();
     setDefaultButton(Command1);
 }

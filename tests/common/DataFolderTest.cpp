@@ -227,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"CarriageReturnLineFeed", "SRV\r\n[Properties:]"}, NameCase{"Escape", "SRV\x1b"},
                       NameCase{"TrailingDot", "SETTINGS."}, NameCase{"TrailingBlank", "SRV-FILE01 "},
                       NameCase{"Console", "con"}, NameCase{"NulDevice", "NUL.txt"}, NameCase{"Printer", "LPT1"},
+                      NameCase{"PrinterZero", "lpt0"}, NameCase{"SerialPortZero", "COM0.txt"},
                       NameCase{"SerialPort", "com9.log"}, NameCase{"SuperscriptOne", QString::fromUtf8("COM¹")},
                       NameCase{"SuperscriptTwoWithExtension", QString::fromUtf8("COM².log")},
                       NameCase{"SuperscriptThreePrinter", QString::fromUtf8("LPT³")},
@@ -240,8 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataFolderTest, AcceptsOrdinaryServerNames)
 {
-    for (const char* name : {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer", "CONSOLE",
-                             "COM10", "LPT0", "NULL", "CONIN", "CON$", "CONINS", "XCON .txt", "WDLHELP", "HELP.CHM"})
+    for (const char* name :
+         {"SERVER01", "srv-02.example.local", "...x", "A B", "Settings2", "Computer", "CONSOLE", "COM10", "LPT00",
+          "COM0A", "NULL", "CONIN", "CON$", "CONINS", "XCON .txt", "WDLHELP", "HELP.CHM"})
         EXPECT_TRUE(serverFilePath(name).has_value()) << name;
     EXPECT_TRUE(isServerFileName(QString::fromUtf8("COM¹0")));
     // The longest name whose rewrite still has a file name of the system's length.

@@ -48,7 +48,8 @@ TEST_F(WriteFailureTest, UnattendedTheJobLogThenStandardError)
     WriteFailure::report(kDenied, file("Settings"));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Settings could not be written: Error  70  occured:   Permission denied"), std::string::npos);
-    EXPECT_NE(err.find(file("Settings").toStdString()), std::string::npos);
+    EXPECT_NE(err.find(QDir::toNativeSeparators(file("Settings")).toStdString()), std::string::npos)
+        << "the path as the system writes it";
     EXPECT_FALSE(QFile::exists(file("Jobs.log")));
     EXPECT_TRUE(m_boxes.boxes.empty());
 }

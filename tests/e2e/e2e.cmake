@@ -29,6 +29,9 @@ set_tests_properties(ProgramRun.ShowLogfileAndHelpOpenTheirViewers PROPERTIES TI
 add_test(NAME SetUp.DesktopDefaultsKeepTheSystemsOwn
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_defaults.sh ${PROJECT_SOURCE_DIR}/scripts/desktop-defaults.sh)
 
+add_test(NAME SetUp.MissingToolFailsTheWineServicesPaneRun
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/missing_tool.sh ${CMAKE_CURRENT_LIST_DIR}/wine_services_pane.sh)
+
 foreach(case mode nul program)
     add_test(NAME ProgramRun.ServerWithAnOddFileStaysListed.${case}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/odd_server_file.sh $<TARGET_FILE:wardline> ${case})

@@ -2,7 +2,8 @@
 # Runs the real program, on a display of its own with a window manager, in a folder that holds it as
 # "wardline" while a server WARDLINE is listed in Computers and Computerlist and is the local computer's name.
 # Start-up, "&Local ", "Add Server" (in other letter cases, with an extension), "&Exit Program", a second start
-# and the session ending must leave the program file byte for byte as it was.
+# and the session ending must leave the program file byte for byte as it was. The first cycle writes a job-log
+# line for the refused server, which has nothing checked.
 set -euo pipefail
 binary=$1
 . "$(dirname "$0")/window_manager.sh"
@@ -99,6 +100,8 @@ start() {
 
 start
 [ "$(sha256sum wardline)" = "$before" ] || fail "start-up changed the program file"
+await grep -qP '\tWARDLINE\tInvalid Servername: no Service checked\.\r$' Jobs.log ||
+    fail "no job-log line for the refused server: $(cat -A Jobs.log 2>/dev/null)"
 
 press_before_add 2 Wardline
 answer_box "&Local "

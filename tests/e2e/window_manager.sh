@@ -26,12 +26,14 @@ start_window_manager() {
     return 1
 }
 
-# need_tools fails the run when one of the named commands is missing: scripts/deps.sh installs them all, so a
-# missing one is a fault of the machine's set-up, not a reason to skip.
+# need_tools fails the run when one of the named commands is missing: scripts/deps.sh (for the Windows runs
+# scripts/deps-windows.sh) installs them all, so a missing one is a fault of the machine's set-up, not a reason
+# to skip.
 need_tools() {
     local tool
     for tool; do
-        command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+        command -v "$tool" >/dev/null ||
+            { echo "missing $tool (scripts/deps.sh or scripts/deps-windows.sh installs it)"; exit 1; }
     done
 }
 

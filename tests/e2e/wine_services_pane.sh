@@ -8,10 +8,10 @@
 # detail boxes are read through the clipboard (select all, copy).
 set -euo pipefail
 bin=$1
-[ -n "${WARDLINE_WINE_DISPLAY:-}" ] || { echo "SKIP: the test run has no display"; exit 77; }
-for tool in xdotool xwd python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# scripts/wine-tests.sh gives the run its display; a run without that script has none.
+[ -n "${WARDLINE_WINE_DISPLAY:-}" ] || { echo "SKIP: not run by scripts/wine-tests.sh: no display"; exit 77; }
+. "$(dirname "$0")/window_manager.sh"
+need_tools xdotool xwd python3
 export DISPLAY=$WARDLINE_WINE_DISPLAY
 dir=$(mktemp -d)
 tool() { wine "$bin/wardline_test_services.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }

@@ -220,6 +220,40 @@ TEST_F(SchedulerTest, BlankLinesOfComputersAreNoServers)
     EXPECT_EQ(Form2::get().List3->ListCount(), 1);
 }
 
+// A server of Computers whose name the rule refuses has nothing checked: start-up says so once in a box, and
+// every cycle writes one line for it, however often Computers lists it. An unreachable one is also told so.
+TEST_F(SchedulerTest, RefusedServerNameIsLoggedAsNotCheckedAtEveryCycle)
+{
+    // Each with a stopped service and an address of its own.
+    NetworkDescription network = monitoringNetwork();
+    ComputerDescription device = computer("CONOUT$", {service("Dfs", win32::SERVICE_STOPPED)});
+    device.address = "10.20.1.1";
+    ComputerDescription helpFile = computer("WDLHELP.CHM", {service("Dfs", win32::SERVICE_STOPPED)}, false);
+    helpFile.address = "10.20.1.2";
+    network.computers.push_back(device);
+    network.computers.push_back(helpFile);
+    useNetwork(network);
+    configure({{"SRV-A", {"Spooler;Spooler;Alert;;;;;"}}});
+    writeFile("Computers", "CONOUT$\r\nSRV-A\r\nWDLHELP.CHM\r\nCONOUT$\r\n");
+    for (const char* name : {"CONOUT$", "WDLHELP.CHM"})
+        tp().msg().expect(QStringLiteral("Invalid Servername !  ") + name, platform::mb::OK);
+    const QStringList cycle{"\tCONOUT$\tInvalid Servername: no Service checked.", "\tSRV-A\tSpooler\tRunning",
+                            "\tWDLHELP.CHM\tCould not reach Server, Server not available.",
+                            "\tWDLHELP.CHM\tInvalid Servername: no Service checked."};
+
+    Form1& f = startProgram();
+    EXPECT_EQ(newLogFields(), cycle) << "start-up's cycle";
+    for (int run = 0; run < 2; ++run) {
+        markLog();
+        const int opened = scm().count(FaultyScm::Call::OpenService);
+        f.checkintervall("30");
+        EXPECT_EQ(newLogFields(), cycle) << "cycle " << run;
+        EXPECT_EQ(scm().count(FaultyScm::Call::OpenService) - opened, 1) << "only SRV-A's service is checked";
+    }
+    EXPECT_EQ(tp().msg().boxes().size(), 2u);
+    EXPECT_EQ(Form4::get().ListView1->count(), 0);
+}
+
 TEST_F(SchedulerTest, OnlyRecordLinesBeforeTheMarkerAreChecked)
 {
     configure({{"SRV-A", {"Spooler;Spooler;;;;;;", "a note", "", "Dfs;Dfs;;;;;;", "[Properties:]", "Fax;Fax;;;;;;"}}});

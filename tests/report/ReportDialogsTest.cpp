@@ -3,6 +3,7 @@
 #include "report/Form11.h"
 #include "report/Form6.h"
 
+#include <QDir>
 #include <QKeyEvent>
 
 namespace wl::testing {
@@ -178,16 +179,17 @@ TEST_F(ReportDialogsTest, BrowsePutsTheFolderAndASeparatorIntoThePath)
     f.Command1->click();
     EXPECT_EQ(f.Text1->Text(), globals().settings.autoexportpath);
 
-    tp().dialogs().queueFolder(QString("/srv/exports"));
+    // With the system's separators (on Windows "\\"), whichever the dialog gives.
+    tp().dialogs().queueFolder(QString("C:/srv/exports"));
     f.Command1->click();
     EXPECT_EQ(tp().dialogs().calls().back().title, "Choose Folder:");
-    EXPECT_EQ(f.Text1->Text(), "/srv/exports/");
+    EXPECT_EQ(f.Text1->Text(), QDir::toNativeSeparators("C:/srv/exports/"));
     EXPECT_EQ(f.defaultButton(), f.Command1);
 
     tp().dialogs().queueFolder(QString("/"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &enter);
-    EXPECT_EQ(f.Text1->Text(), "//") << "Enter runs Browse... again";
+    EXPECT_EQ(f.Text1->Text(), QDir::toNativeSeparators("//")) << "Enter runs Browse... again";
 }
 
 } // namespace

@@ -164,6 +164,7 @@ const AddCase kBrowseCases[] = {
      kTooLongUpper.constData()},
     {"SuperscriptDevice", "com\xc2\xb2", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "COM\xc2\xb2"},
     {"DeviceBlankExtension", "conout$ .log", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "CONOUT$ .LOG"},
+    {"DeviceZero", "lpt0", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "LPT0"},
     {"HelpFile", "wdlhelp.chm", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, "WDLHELP.CHM"},
 };
 
@@ -238,6 +239,7 @@ const AddCase kTypedCases[] = {
     {"TooLongForItsRewrite", kTooLong.constData(), "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"SuperscriptDevice", "lpt\xc2\xb3.txt", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"DeviceBlankExtension", "CON .txt", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
+    {"DeviceZeroWithExtension", "com0.log", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
     {"HelpFile", "WdlHelp.chm", "Invalid Servername !", {"SRV-FILE01 7"}, kListed, ""},
 };
 

@@ -197,7 +197,8 @@ TEST_P(UnreadableComputerlistTest, NoWriterReplacesIt)
     const UnreadableCase& c = GetParam();
 #ifdef _WIN32
     if (c.kind == Unreadable::Socket)
-        GTEST_SKIP() << "Windows has no sockets in the file system";
+        GTEST_SKIP() << "the socket is made with POSIX calls, and Wine, which runs the Windows tests, makes no "
+                        "AF_UNIX socket (WSAEAFNOSUPPORT)";
 #endif
     makeUnreadable(filePath("Computerlist"), c.kind);
     writeFile("Computers", lines({"SRV-FILE01"}));

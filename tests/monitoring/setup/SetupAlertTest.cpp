@@ -5,6 +5,8 @@
 
 #include "alerts/Dialog.h"
 
+#include <QDir>
+
 namespace wl::testing {
 namespace {
 
@@ -261,6 +263,38 @@ TEST_F(SetupAlertTest, BrowseFillsThePathBox)
     EXPECT_EQ(calls[1].request.filter, "All Files (*.*)|*.*");
     EXPECT_EQ(calls[0].request.defaultExt, "0");
     EXPECT_EQ(calls[0].request.initialDir, "0");
+}
+
+// A dialog may give a path with '/' (Qt's do): the box, the action row and the server's file hold it with the
+// system's separators, on Windows "\\".
+TEST_F(SetupAlertTest, BrowsedPathsReachTheBoxTheListAndTheFileAsTheSystemWritesThem)
+{
+    startWithPane();
+    Form2& s = openFor("SRV-A");
+    choose("Spooler Service");
+    s.Command1_Click();
+    Form3& a = Form3::get();
+    const QString program = QDir::toNativeSeparators("C:/windows/notepad.exe");
+    const QString sound = QDir::toNativeSeparators("C:/sounds/siren.wav");
+    a.Combo1->setListIndex(StartProgram);
+    tp().dialogs().queueOpenFile(QString("C:/windows/notepad.exe"));
+    a.Command3_Click();
+    EXPECT_EQ(a.Text2->Text(), program);
+    a.Command4_Click();
+    a.Combo1->setListIndex(PlaySound);
+    tp().dialogs().queueOpenFile(QString("C:/sounds/siren.wav"));
+    a.Command3_Click();
+    EXPECT_EQ(a.Text2->Text(), sound);
+    a.Command4_Click();
+    EXPECT_EQ(rows(a.List1), (QStringList{"Start program: " + program, "Play Sound: " + sound}));
+
+    a.Command1_Click();
+    s.Command3_Click();
+    EXPECT_EQ(fileLines("SRV-A").first(),
+              "Spooler Service;Spooler;Start program: " + program + ";Play Sound: " + sound + ";;;;");
+#ifdef _WIN32
+    EXPECT_EQ(program, "C:\\windows\\notepad.exe");
+#endif
 }
 
 TEST_F(SetupAlertTest, TestNetSendSendsToTheRecipientAndClearsTheFlag)
