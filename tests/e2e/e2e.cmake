@@ -68,3 +68,10 @@ foreach(cause jobs-log nul)
                              PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
     endforeach()
 endforeach()
+
+foreach(case server-file network-file)
+    add_test(NAME ProgramRun.FullDiskAtStartHoldsNoCheck.${case}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/full_disk_start.sh $<TARGET_FILE:wardline> ${case})
+    set_tests_properties(ProgramRun.FullDiskAtStartHoldsNoCheck.${case}
+                         PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+endforeach()
