@@ -60,12 +60,12 @@ add_test(NAME ProgramRun.SecondStartWritesNoUnchangedFile
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/unchanged_files.sh $<TARGET_FILE:wardline>)
 set_tests_properties(ProgramRun.SecondStartWritesNoUnchangedFile PROPERTIES TIMEOUT 120)
 
-foreach(cause jobs-log nul)
+foreach(cause jobs-log nul later)
     foreach(tray none tray)
         add_test(NAME ProgramRun.StartupNoticeIsSeenAboveTheMainWindow.${cause}.${tray}
                  COMMAND ${CMAKE_CURRENT_LIST_DIR}/startup_notices.sh $<TARGET_FILE:wardline> ${cause} ${tray})
         set_tests_properties(ProgramRun.StartupNoticeIsSeenAboveTheMainWindow.${cause}.${tray}
-                             PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+                             PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
     endforeach()
 endforeach()
 

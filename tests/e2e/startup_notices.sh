@@ -3,7 +3,9 @@
 # the notice stands above the main window that start-up shows after it, in the manager's stacking order, and
 # the screen itself (Xvfb's frame buffer) shows the notice's own picture with its text, at once and seconds
 # later. $2 is the cause: "jobs-log" (a folder in the place of Jobs.log) or "nul" (a server file with a NUL
-# byte); $3 "tray" runs a tray host (the main window then has no task-bar entry), "none" none.
+# byte) at start-up, or "later": the job log turns into a folder while the report window is active and the
+# main window is in the tray (with a tray host) or minimised (without one), and the next cycle tells of it.
+# $3 "tray" runs a tray host (the main window then has no task-bar entry), "none" none.
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +24,7 @@ crlf "Print Spooler;Spooler;;;;;;" > SRV-FILE01
 case "$cause" in
 jobs-log) mkdir Jobs.log ;;
 nul) printf 'x\0y' >> SRV-FILE01 ;;
+later) crlf 1 > Interval ;;
 *) echo "unknown cause $cause"; exit 2 ;;
 esac
 
@@ -60,20 +63,42 @@ notice_window() {
     done
     return 1
 }
-await notice_window || fail "no notice came"
+if [ "$cause" = later ]; then
+    await grep -q SRV-FILE01 Jobs.log || fail "the first cycle did not run"
+    # The report window, then the main window into the tray (minimised without a tray host).
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    sleep 0.3
+    xdotool key alt+o
+    report=$(window 'Wardline Instant Report')
+    [ -n "$report" ] || fail "the report window did not come"
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    sleep 0.3
+    xdotool key alt+t
+    AWAIT_TENTHS=50 await sh -c "xprop -id $main WM_STATE | grep -q -E 'Iconic|Withdrawn' || ! xprop -id $main WM_STATE | grep -q state" ||
+        fail "the main window did not go into the tray"
+    xdotool windowactivate --sync "$report" 2>/dev/null || true
+    rm Jobs.log && mkdir Jobs.log
+    # The next cycle comes within a minute.
+    AWAIT_TENTHS=900 await notice_window || fail "no notice came"
+else
+    await notice_window || fail "no notice came"
+fi
 notice=$(notice_window)
 # Start-up goes on while the notice is open: the first cycle's line comes.
 if [ "$cause" = nul ]; then
     await grep -q SRV-FILE01 Jobs.log || fail "start-up waited for the notice"
 fi
 
-# The manager's stacking order, bottom first: the notice after the main window.
+# The manager's stacking order, bottom first: the notice after every other window of the program that it
+# lists (the main window among them while it is shown).
 above() {
-    local order n m
+    local order w last=""
     order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g')
-    n=$(grep -n -x "$(printf '0x%x' "$notice")" <<<"$order" | cut -d: -f1)
-    m=$(grep -n -x "$(printf '0x%x' "$main")" <<<"$order" | cut -d: -f1)
-    [ -n "$n" ] && [ -n "$m" ] && [ "$n" -gt "$m" ]
+    for w in $order; do
+        [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$pid" ] && last=$w
+    done
+    [ "$cause" = later ] || grep -q -x "$(printf '0x%x' "$main")" <<<"$order" || return 1
+    [ "$last" = "$(printf '0x%x' "$notice")" ]
 }
 # The frame buffer at the notice's place holds the notice's own picture, and that picture has text: dark
 # pixels on the light face of the box, neither black nor blank.
@@ -105,12 +130,20 @@ print(f"on screen {same / n:.2f}, dark {dark / n:.3f}, light {light / n:.2f}")
 sys.exit(0 if same / n > 0.9 and 0.005 < dark / n < 0.3 and light / n > 0.5 else 1)
 PY
 }
-# Once it is painted, and again 5 s later.
+# Once it is painted, and again 5 s later after a click on each of the program's other windows on screen.
 await seen || true
-for moment in "when it came" "5 s later"; do
-    [ "$moment" = "when it came" ] || sleep 5
-    above || fail "the notice is beneath the main window $moment"
-    report=$(seen) || fail "the screen does not show the notice $moment: $report"
+for moment in "when it came" "after the other windows were activated"; do
+    if [ "$moment" != "when it came" ]; then
+        sleep 5
+        for w in "$main" "${report:-}"; do
+            [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+            xdotool windowactivate --sync "$w" 2>/dev/null || true
+            xdotool mousemove --window "$w" 20 60 click 1
+            sleep 0.5
+        done
+    fi
+    above || fail "the notice is beneath another window of the program $moment"
+    shown=$(seen) || fail "the screen does not show the notice $moment: $shown"
 done
 
 # Answered, it goes; the program runs on.
