@@ -62,9 +62,9 @@ set_tests_properties(ProgramRun.SecondStartWritesNoUnchangedFile PROPERTIES TIME
 
 foreach(cause jobs-log nul later)
     foreach(tray none tray)
-        add_test(NAME ProgramRun.StartupNoticeIsSeenAboveTheMainWindow.${cause}.${tray}
-                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/startup_notices.sh $<TARGET_FILE:wardline> ${cause} ${tray})
-        set_tests_properties(ProgramRun.StartupNoticeIsSeenAboveTheMainWindow.${cause}.${tray}
+        add_test(NAME ProgramRun.NoticeIsSeenAboveTheProgramsWindows.${cause}.${tray}
+                 COMMAND ${CMAKE_CURRENT_LIST_DIR}/notices_in_view.sh $<TARGET_FILE:wardline> ${cause} ${tray})
+        set_tests_properties(ProgramRun.NoticeIsSeenAboveTheProgramsWindows.${cause}.${tray}
                              PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
     endforeach()
 endforeach()

@@ -155,4 +155,4 @@ for _ in 1 2 3 4 5; do
 done
 ! notice_window >/dev/null || fail "the notice stayed after Return"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
-echo "start-up notice ($cause, $tray): ok"
+echo "notice in view ($cause, $tray): ok"
