@@ -15,6 +15,7 @@ add_executable(wardline_win32_conformance_test
     win32/Win32ConformanceTarget.cpp
     win32/Win32ServicesTest.cpp
 )
+target_include_directories(wardline_win32_conformance_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(wardline_win32_conformance_test PRIVATE wardline_platform_core GTest::gtest_main ws2_32)
 target_compile_definitions(wardline_win32_conformance_test PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 add_dependencies(wardline_win32_conformance_test wardline_test_service wardline_test_services)
@@ -23,6 +24,7 @@ set_tests_properties(wardline_win32_conformance_test PROPERTIES RUN_SERIAL ON TI
 
 # Creates and deletes the test services for the program's run under Wine.
 add_executable(wardline_test_services win32/TestServices.cpp win32/TestServices.h win32/TestServicesTool.cpp)
+target_include_directories(wardline_test_services PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(wardline_test_services PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(wardline_test_services PRIVATE -static)
 add_dependencies(wardline_test_services wardline_test_service)
