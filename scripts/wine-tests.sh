@@ -42,7 +42,7 @@ need_tools Xvfb openbox xmessage xdotool xprop
 rm -f build-windows/display.txt
 Xvfb -displayfd 3 -screen 0 1280x1024x24 3>build-windows/display.txt >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s build-windows/display.txt ] && break; sleep 0.1; done
+await test -s build-windows/display.txt
 display=:$(cat build-windows/display.txt)
 DISPLAY=$display start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
     { pids+=("$WINDOW_MANAGER_PID"); echo "openbox manages no window on $display"; exit 1; }

@@ -5,9 +5,9 @@
 
 #include "alerts/Form4.h"
 #include "platform/sim/DemoNetwork.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 namespace wl::testing {
 namespace {
@@ -48,10 +48,7 @@ TEST_F(Form4Screenshot, FailedServices)
     popup.Show();
     popup.resize(980, 360);
     // Rows added while the list shows go in as a batch, drawn once the batch's timer has run out.
-    QElapsedTimer waited;
-    waited.start();
-    while (!popup.ListView1->updatesEnabled() && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(waitUntil([&] { return popup.ListView1->updatesEnabled(); }));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     ASSERT_TRUE(popup.grab().save(WARDLINE_DOCS_DIR "/form4-failures.png"));

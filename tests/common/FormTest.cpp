@@ -4,12 +4,12 @@
 #include "common/Label.h"
 #include "common/ListView.h"
 #include "common/TextBox.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QTest>
@@ -256,10 +256,7 @@ TEST(ListViewTest, BatchedRowsPaintTogetherButAreThereAtOnce)
     // The batch also ends by itself.
     view.addItem("SRV-D");
     EXPECT_FALSE(view.updatesEnabled());
-    QElapsedTimer waited;
-    waited.start();
-    while (!view.updatesEnabled() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    testing::waitUntil([&] { return view.updatesEnabled(); });
     EXPECT_TRUE(view.updatesEnabled());
 }
 
@@ -384,10 +381,7 @@ TEST(LabelTest, BatchedTextShowsAChangeAtOnceAndTheLastOfTheNextOnesTogether)
     s.label->setText("C");
     s.label->setText("D");
     EXPECT_EQ(s.shown(), "C");
-    QElapsedTimer waited;
-    waited.start();
-    while (s.shown() != "D" && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    testing::waitUntil([&] { return s.shown() == "D"; });
     EXPECT_EQ(s.shown(), "D");
     EXPECT_EQ(s.label->sizeHint(), QLabel("D").sizeHint()) << "its size follows the text shown";
 

@@ -26,6 +26,7 @@
 #include "platform/ui/WindowFit.h"
 #include "report/Form11.h"
 #include "report/Form6.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -248,11 +249,11 @@ TEST_F(WindowsFitTest, ColumnsKeepTheirDesignedWidthWhereTheCaptionFits)
 
 // ---- Message boxes and the platform's own dialogs -------------------------------------------------------
 
-// Runs act on the modal window once it is open; closes it after three seconds so that no test hangs.
+// Runs act on the modal window once it is open; gives up after the wait bound so that no test hangs.
 void whenModalOpens(std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer(qApp);
-    auto started = std::make_shared<QDeadlineTimer>(3000);
+    auto started = std::make_shared<QDeadlineTimer>(WaitBoundMs);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && !started->hasExpired())

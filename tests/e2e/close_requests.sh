@@ -3,8 +3,8 @@
 #   second-copy  a second copy stopped by SIGTERM, SIGHUP or SIGINT while its "Only one Instance allowed !"
 #                box is open leaves every file of the data folder byte for byte as it was, also one started
 #                with another runtime folder; the first copy, ended by SIGHUP, saves like SIGTERM
-#   read-only    the data folder turns read-only (a tmpfs remounted read-only): SIGTERM ends the program
-#                within seconds, the files stay as they were and the failed saves go to standard error
+#   read-only    the data folder turns read-only (a tmpfs remounted read-only): SIGTERM ends the program,
+#                the files stay as they were and the failed saves go to standard error
 #   full         the same with a full data folder (a tmpfs filled up); the failures go to the job log where
 #                its last block has room, else to standard error
 # The last two need to mount (root, in a mount namespace of their own) and are skipped where the machine
@@ -59,25 +59,18 @@ snapshot() {
         find . -type f ! -name "${1:-/}" -print0 | sort -z | xargs -0 sha256sum)
 }
 
-# Waits up to $2 tenths of a second for process $1 to end; false when it still runs.
-ended_within() {
-    for _ in $(seq "$2"); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    ! kill -0 "$1" 2>/dev/null
-}
+# The first cycle writes the job log at the end of start-up, the last server's line last.
+first_cycle_done() { grep -qP '\tSRV-WEB02\t.*\r$' Jobs.log 2>/dev/null; }
 
+started=$(tenths_now)
 ./wardline >"$out/first.out" 2>&1 &
 first=$!
 pids+=("$first")
-# The first cycle writes the job log at the end of start-up.
-for _ in $(seq 150); do
-    grep -q "SRV-WEB02" Jobs.log 2>/dev/null && break
-    sleep 0.1
-done
-grep -q "SRV-WEB02" Jobs.log 2>/dev/null || fail "the first copy did not finish its start-up"
-sleep 0.5
+await first_cycle_done || fail "the first copy did not finish its start-up"
+# A copy that runs has logged its cycle in about the time the first one took, here and now: a second copy
+# gets twice that (four seconds at least) to show that it does not run.
+startup=$(($(tenths_now) - started))
+runs_by=$((startup * 2 > 40 ? startup * 2 : 40))
 
 case "$case_name" in
 second-copy)
@@ -95,19 +88,19 @@ second-copy)
         fi
         second=$!
         pids+=("$second")
-        # Its box is open by now; a copy that ran instead would have finished its start-up (two seconds of
-        # pauses) and would save on the signal.
-        sleep 4
+        # A copy that ran instead of showing its box would have finished its start-up by now and would save
+        # on the signal.
+        sleep_tenths "$runs_by"
         kill -0 "$second" 2>/dev/null || fail "the second copy ended before its box"
         kill -"$signal" "$second"
-        ended_within "$second" 50 || fail "the second copy did not end on SIG$signal"
+        await not_running "$second" || fail "the second copy did not end on SIG$signal"
         [ "$(snapshot)" = "$before" ] || fail "SIG$signal to the second copy changed the data folder:
 $(diff <(echo "$before") <(snapshot))"
     done
     kill -0 "$first" 2>/dev/null || fail "the first copy ended"
     rm ".~Computers.0a1b2c3d.tmp"
     kill -HUP "$first"
-    ended_within "$first" 50 || fail "the first copy did not end on SIGHUP"
+    await not_running "$first" || fail "the first copy did not end on SIGHUP"
     [ "$(wc -l < Settings)" -eq 20 ] || fail "SIGHUP did not save Settings"
     [ "$(printf 'SRV-FILE01\tmonitored\r\nSRV-WEB02\tmonitored\r\nSRV-OTHER\r\n')" = "$(cat Computerlist)" ] ||
         fail "Computerlist after SIGHUP: $(cat -A Computerlist)"
@@ -125,7 +118,7 @@ read-only | full)
     before=$(snapshot Jobs.log)
     start=$(date +%s%N)
     kill -TERM "$first"
-    ended_within "$first" 100 || fail "the program did not end within ten seconds of SIGTERM"
+    await not_running "$first" || fail "the program did not end on SIGTERM"
     took=$((($(date +%s%N) - start) / 1000000))
     wait "$first" || fail "exit status $?"
     [ "$(snapshot Jobs.log)" = "$before" ] || fail "the data folder changed:

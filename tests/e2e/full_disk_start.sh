@@ -78,7 +78,7 @@ pids+=($pid)
 main=$(window ' Wardline  Version 3.0     ')
 [ -n "$main" ] || fail "the main window did not come"
 # Nobody answers: the first check runs while the notice is open.
-AWAIT_TENTHS=150 await grep -qP '\tSRV-FILE01\tSpooler\t' Jobs.log || fail "the first check did not run"
+await grep -qP '\tSRV-FILE01\tSpooler\t' Jobs.log || fail "the first check did not run"
 grep -qP '\tSRV-FILE01 could not be written: Error  61  occured:   Disk full\r$' Jobs.log ||
     fail "no job-log line for the failed rewrite"
 [ -n "$(shown Wardline)" ] || fail "no notice of the failed rewrite"

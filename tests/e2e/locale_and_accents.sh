@@ -46,19 +46,13 @@ fail() { echo "FAIL: $*"; echo "--- Jobs.log"; cat -A Jobs.log 2>/dev/null || tr
 count() { if [ -f Jobs.log ]; then LC_ALL=C grep -c -- "$1" Jobs.log || true; else echo 0; fi; }
 running=$'\tSRV-A\tW\xe4chter\tRunning\r'
 
-for _ in $(seq 100); do
-    [ "$(count "$running")" -ge 1 ] && [ -f "$tools/started" ] && break
-    sleep 0.1
-done
+first_cycle_done() { [ "$(count "$running")" -ge 1 ] && [ -f "$tools/started" ]; }
+await first_cycle_done
 [ "$(count "$running")" -ge 1 ] || fail "the first cycle did not check the service named in the network file"
 # Several ticks of the one-second scheduler: with Interval 30 none of them may run another cycle.
 sleep 5
 kill -TERM "$pid"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end on SIGTERM"
+await not_running "$pid" || fail "the program did not end on SIGTERM"
 wait "$pid" || fail "exit status $?"
 
 [ "$(count "$running")" -eq 1 ] || fail "$(count "$running") scheduled cycles in 6 seconds with Interval 30"

@@ -26,31 +26,23 @@ fail() {
     for f in "$out"/*.out; do echo "--- $(basename "$f")"; cat "$f"; done
     exit 1
 }
-ended_within() {
-    for _ in $(seq "$2"); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    ! kill -0 "$1" 2>/dev/null
-}
 # Every entry of the folder but the lock file, with the digest of its content.
 snapshot() {
     (cd "$dir" && find . -mindepth 1 ! -name .wardline.lock -printf '%P %y\n' | sort &&
         find . -type f ! -name .wardline.lock -print0 | sort -z | xargs -0 sha256sum)
 }
-first_cycle_done() {
-    for _ in $(seq 150); do
-        grep -q "SRV-WEB02" Jobs.log 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The last server's line ends the first cycle.
+first_cycle_done() { grep -qP '\tSRV-WEB02\t.*\r$' Jobs.log 2>/dev/null; }
 
+started=$(tenths_now)
 ./wardline >"$out/first.out" 2>&1 &
 first=$!
 pids+=("$first")
-first_cycle_done || fail "the first copy did not finish its start-up"
-sleep 0.5
+await first_cycle_done || fail "the first copy did not finish its start-up"
+# A copy that runs has logged its cycle in about the time the first one took, here and now: a second copy
+# gets twice that (four seconds at least) to show that it does not run.
+startup=$(($(tenths_now) - started))
+runs_by=$((startup * 2 > 40 ? startup * 2 : 40))
 
 for how in deleted renamed; do
     if [ "$how" = deleted ]; then
@@ -63,13 +55,13 @@ for how in deleted renamed; do
     ./wardline >"$out/second-$how.out" 2>&1 &
     second=$!
     pids+=("$second")
-    # A copy that ran would have finished its start-up (two seconds of pauses) and logged its cycle by now.
-    sleep 4
+    # A copy that ran would have finished its start-up and logged its cycle by now.
+    sleep_tenths "$runs_by"
     kill -0 "$second" 2>/dev/null || fail "lock file $how: the second copy ended before its box"
     [ "$(snapshot)" = "$before" ] || fail "lock file $how: the second copy ran on the folder:
 $(diff <(echo "$before") <(snapshot))"
     kill -TERM "$second"
-    ended_within "$second" 50 || fail "lock file $how: the second copy did not end on SIGTERM"
+    await not_running "$second" || fail "lock file $how: the second copy did not end on SIGTERM"
     [ "$(snapshot)" = "$before" ] || fail "lock file $how: the second copy wrote on its way out"
     if [ "$how" = deleted ]; then
         [ ! -e .wardline.lock ] || fail "the second copy made a lock file"
@@ -78,7 +70,7 @@ done
 
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 kill -TERM "$first"
-ended_within "$first" 50 || fail "the first copy did not end on SIGTERM"
+await not_running "$first" || fail "the first copy did not end on SIGTERM"
 grep -qP '^SRV-FILE01\tmonitored\r$' Computerlist || fail "the first copy did not save: $(cat -A Computerlist)"
 
 # The lock went with the first copy: the next one runs.
@@ -86,7 +78,7 @@ rm Jobs.log
 ./wardline >"$out/next.out" 2>&1 &
 next=$!
 pids+=("$next")
-first_cycle_done || fail "a copy started after the first had ended did not run"
+await first_cycle_done || fail "a copy started after the first had ended did not run"
 kill -TERM "$next"
-ended_within "$next" 50 || fail "the next copy did not end on SIGTERM"
+await not_running "$next" || fail "the next copy did not end on SIGTERM"
 echo "lock file gone: ok"

@@ -32,7 +32,7 @@ JSON
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 3>display.txt >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+await test -s display.txt
 export DISPLAY=:$(cat display.txt)
 rm display.txt
 start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
@@ -67,10 +67,10 @@ windows_titled() {
     done
     return 0
 }
-# The first such window, waiting up to $3 tenths of a second (3 s); empty when none comes.
+# The first such window, waiting up to $3 tenths of a second (the wait bound); empty when none comes.
 wait_window() {
     local id=""
-    for _ in $(seq "${3:-30}"); do
+    for _ in $(seq "${3:-$WAIT_TENTHS}"); do
         id=$(windows_titled "$1" "$2" | head -n 1)
         [ -n "$id" ] && break
         sleep 0.1
@@ -78,7 +78,7 @@ wait_window() {
     echo "$id"
 }
 gone() {
-    for _ in $(seq "${3:-30}"); do
+    for _ in $(seq "${3:-$WAIT_TENTHS}"); do
         [ -z "$(windows_titled "$1" "$2")" ] && return 0
         sleep 0.1
     done
@@ -86,7 +86,7 @@ gone() {
 }
 main_window() {
     local main
-    main=$(wait_window "$main_title" window 100)
+    main=$(wait_window "$main_title" window)
     [ -n "$main" ] || fail "no main window"
     xdotool windowactivate --sync "$main" 2>/dev/null || true
     sleep 0.3
@@ -94,22 +94,27 @@ main_window() {
 # Answers the message box that must come with the key $2 (Return: its default button OK).
 answer_box() {
     local box
-    box=$(wait_window Wardline box 50)
+    box=$(wait_window Wardline box)
     [ -n "$box" ] || fail "no message box came ($1)"
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     sleep 0.3
     xdotool key "$2"
-    gone Wardline box 30 || fail "the message box stayed ($1)"
+    gone Wardline box || fail "the message box stayed ($1)"
+}
+# Alt+V opens the Services menu and Escape closes it and leaves the menu bar: Alt+A starts from its first
+# button again.
+leave_menu_bar() {
+    xdotool key alt+v
+    [ -n "$(wait_window Wardline menu)" ] || fail "Alt+V opened no menu"
+    xdotool key Escape Escape
+    gone Wardline menu || fail "Escape left the menu open"
+    sleep 0.2
 }
 # Gives the servers pane the focus: Alt+A reaches "&Add Server..." first (it shares its key with "Reset &Alert"
-# and takes the focus only), three Shift+Tab go back past "&Browse..." and "&Local " to the pane. Alt+V and
-# Escape before it make Alt+A start from its first button again.
+# and takes the focus only), three Shift+Tab go back past "&Browse..." and "&Local " to the pane.
 focus_pane() {
     main_window
-    xdotool key alt+v
-    sleep 0.3
-    xdotool key Escape Escape
-    sleep 0.2
+    leave_menu_bar
     xdotool key alt+a
     sleep 0.2
     xdotool key shift+Tab shift+Tab shift+Tab
@@ -133,7 +138,7 @@ remove)
     sleep 0.3
     xdotool key alt+r
     answer_box "the first Remove" Return
-    for _ in $(seq 30); do [ ! -e SRV-DB01 ] && break; sleep 0.1; done
+    await test ! -e SRV-DB01
     [ ! -e SRV-DB01 ] || fail "SRV-DB01 was not the server removed"
     [ "$(cat Computers)" = "" ] || fail "Computers: $(cat -A Computers)"
 
@@ -145,8 +150,7 @@ remove)
     [ "$(sha256sum notes.txt)" = "$notes" ] || fail "notes.txt changed"
 
     kill -TERM "$pid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    ! kill -0 "$pid" 2>/dev/null || fail "the program did not end on SIGTERM"
+    await not_running "$pid" || fail "the program did not end on SIGTERM"
     [ "$(cat Computerlist)" = "$(printf 'NOTES.TXT\r\n')" ] || fail "Computerlist: $(cat -A Computerlist)"
     ;;
 keys)
@@ -165,11 +169,11 @@ keys)
     xdotool key alt+e
     [ -n "$(wait_window Wardline menu)" ] || fail "Alt+E opened no menu"
     xdotool key Return
-    options=$(wait_window 'Set Email Options' window 50)
+    options=$(wait_window 'Set Email Options' window)
     [ -n "$options" ] || fail "the e-mail options did not open"
     kill -0 "$pid" 2>/dev/null || fail "Alt+E pressed \"&Exit Program\""
     xdotool windowactivate --sync "$options" key alt+F4 2>/dev/null || true
-    gone 'Set Email Options' window 50 || fail "the e-mail options stayed"
+    gone 'Set Email Options' window || fail "the e-mail options stayed"
 
     # A key of one button alone still presses it: nothing is chosen, so "Please select an Item ".
     main_window
@@ -178,18 +182,15 @@ keys)
 
     # The key of two buttons takes the focus to the first; the space bar presses it.
     main_window
-    xdotool key alt+v
-    sleep 0.3
-    xdotool key Escape Escape
-    sleep 0.2
+    leave_menu_bar
     xdotool key alt+a
     sleep 0.3
     [ -z "$(wait_window 'Add Server' window 5)" ] || fail "Alt+A pressed \"&Add Server...\" by itself"
     xdotool key space
-    add=$(wait_window 'Add Server' window 50)
+    add=$(wait_window 'Add Server' window)
     [ -n "$add" ] || fail "Alt+A and space did not press \"&Add Server...\""
     xdotool windowactivate --sync "$add" key alt+c 2>/dev/null || true
-    gone 'Add Server' window 50 || fail "Add Server stayed open"
+    gone 'Add Server' window || fail "Add Server stayed open"
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     ;;
 *)

@@ -74,7 +74,7 @@ if [ "$cause" = later ]; then
     xdotool windowactivate --sync "$main" 2>/dev/null || true
     sleep 0.3
     xdotool key alt+t
-    AWAIT_TENTHS=50 await sh -c "xprop -id $main WM_STATE | grep -q -E 'Iconic|Withdrawn' || ! xprop -id $main WM_STATE | grep -q state" ||
+    await sh -c "xprop -id $main WM_STATE | grep -q -E 'Iconic|Withdrawn' || ! xprop -id $main WM_STATE | grep -q state" ||
         fail "the main window did not go into the tray"
     xdotool windowactivate --sync "$report" 2>/dev/null || true
     rm Jobs.log && mkdir Jobs.log

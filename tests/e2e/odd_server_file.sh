@@ -41,7 +41,7 @@ program_before=$(sha256sum wardline)
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 3>display.txt >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+await test -s display.txt
 export DISPLAY=:$(cat display.txt)
 rm display.txt
 start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
@@ -62,23 +62,24 @@ pids+=($pid)
 main=$(window ' Wardline  Version 3.0     ')
 [ -n "$main" ] || fail "the main window did not come"
 # The first cycle ends start-up; what start-up tells of SRV-B's file does not wait for an answer.
-for _ in $(seq 100); do grep -q "SRV-WEB02" Jobs.log 2>/dev/null && break; sleep 0.1; done
-grep -q "SRV-WEB02" Jobs.log 2>/dev/null || fail "start-up did not finish"
+first_cycle_done() { grep -qP '\tSRV-WEB02\t.*\r$' Jobs.log 2>/dev/null; }
+await first_cycle_done || fail "start-up did not finish"
 if [ "$case_name" != mode ]; then
     answer_box "start-up tells of SRV-B's file"
 fi
 sleep 0.5
 [ -z "$(shown Wardline)" ] || fail "a box more at start-up"
 
-# The window's close request, through the window manager.
+# The window's close request, through the window manager; asked again while the window shows (a key sent
+# in the moment the manager hands the focus over can be lost).
 for _ in 1 2 3; do
+    [ -n "$(shown ' Wardline  Version 3.0     ')" ] || break
     xdotool windowactivate --sync "$main" 2>/dev/null || true
     sleep 0.3
     xdotool key alt+F4
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null || break
+    AWAIT_TENTHS=50 await not_running "$pid" && break
 done
-! kill -0 "$pid" 2>/dev/null || fail "the close request did not end the program"
+await not_running "$pid" || fail "the close request did not end the program"
 
 [ "$(cat Computerlist)" = "$(printf 'SRV-FILE01\tmonitored\r\nSRV-B\tmonitored\r\nSRV-WEB02\tmonitored\r\n')" ] ||
     fail "Computerlist: $(cat -A Computerlist)"

@@ -29,7 +29,7 @@ before=$(sha256sum wardline)
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 3>display.txt >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+await test -s display.txt
 export DISPLAY=:$(cat display.txt)
 rm display.txt
 start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
@@ -49,7 +49,7 @@ fail() {
 }
 
 # The id of the program's visible window titled exactly $1, now; empty when there is none.
-# The same, waiting up to $2 tenths of a second (10 s) for it.
+# The same, waiting up to $2 tenths of a second (the wait bound) for it.
 # True when the program's window titled $1 has gone, waiting up to $2 tenths of a second.
 # Answers the program's message box with Enter (again, should the key have come before the box had the focus).
 # Presses a main-window button by its mnemonic until the window titled $2 shows (or, for "ended", the program
@@ -69,6 +69,8 @@ press_before_add() {
 press_keys() {
     local main key
     for _ in 1 2 3 4; do
+        # What the last try asked for may have come late (a busy machine): it is not asked for twice.
+        brought "$2" && return 0
         main=$(window ' Wardline  Version 3.0     ')
         [ -n "$main" ] || fail "no main window"
         xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -78,14 +80,18 @@ press_keys() {
             sleep 0.3
         done
         xdotool key space
-        if [ "$2" = ended ]; then
-            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-        else
-            [ -n "$(window "$2" 30)" ] && return 0
-        fi
+        AWAIT_TENTHS=30 await brought "$2" && return 0
         xdotool key Escape
     done
-    fail "$1 did not bring $2"
+    await brought "$2" || fail "$1 did not bring $2"
+}
+# True when the window titled $1 shows (or, for "ended", the program has ended).
+brought() {
+    if [ "$1" = ended ]; then
+        not_running "$pid"
+    else
+        [ -n "$(shown "$1")" ]
+    fi
 }
 start() {
     ./wardline >>program.out 2>&1 &
@@ -129,8 +135,7 @@ press_before_add 4 ended
 # Once more, ended by the session ending.
 start
 kill -TERM "$pid"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$pid" 2>/dev/null || fail "the program did not end on SIGTERM"
+await not_running "$pid" || fail "the program did not end on SIGTERM"
 
 [ "$(sha256sum wardline)" = "$before" ] || fail "the program file changed"
 [ -x wardline ] || fail "the program file lost its mode"

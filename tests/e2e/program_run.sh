@@ -17,17 +17,11 @@ export QT_QPA_PLATFORM=offscreen
 ./wardline >program.out 2>&1 &
 pid=$!
 
-# The first cycle writes the job log during start-up.
-for _ in $(seq 100); do
-    grep -q "The Net Message was successfully sent to OPERATOR." Jobs.log 2>/dev/null && break
-    sleep 0.1
-done
+# The first cycle writes the job log during start-up, the last server's line last.
+first_cycle_done() { grep -qP '\tSRV-WEB02\t.*\r$' Jobs.log 2>/dev/null; }
+await first_cycle_done || echo "the first cycle did not end"
 kill -TERM "$pid"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! await not_running "$pid"; then
     echo "the program did not end on SIGTERM"; exit 1
 fi
 wait "$pid" || { echo "exit status $?"; cat program.out; exit 1; }

@@ -77,8 +77,7 @@ outer() {
 start() {
     QT_QPA_PLATFORM=xcb ./wardline >>program.out 2>&1 &
     prog=$!
-    # A first start may build caches (fonts, the demo network): it gets longer.
-    AWAIT_TENTHS=400 await main_window_shown_or_ended
+    await main_window_shown_or_ended
     main_window_shown || fail "the main window did not show"
 }
 main_window_shown() { [ -n "$(main_window)" ]; }
@@ -90,7 +89,7 @@ report_closed() { [ -z "$(report_window)" ]; }
 press() {
     local w=$1
     [ -n "$w" ] || fail "no window to send $2 to"
-    for _ in $(seq 50); do
+    for _ in $(seq "$WAIT_TENTHS"); do
         xdotool windowactivate "$w" >/dev/null 2>&1 || true
         sleep 0.1
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ] && { xdotool key --clearmodifiers "$2"; return; }
@@ -103,16 +102,17 @@ open_report() {
     # A key sent in the moment the manager hands the focus over can be lost: asked again while none shows.
     local attempt
     for attempt in 1 2 3 4 5; do
+        report_shown && break
         press "$(main_window)" alt+o
         AWAIT_TENTHS=30 await report_shown && break
     done
-    report_shown || fail "the report window did not show"
+    await report_shown || fail "the report window did not show"
     # The window is fitted once the manager has framed it, which a loaded machine can delay by seconds: the
-    # geometry is read until it is the expected one, or for 10 s, and then as it settled.
+    # geometry is read until it is the expected one, up to the wait bound, and then as it settled.
     local w before now
     w=$(report_window)
     now=$(outer "$w")
-    for _ in $(seq 40); do
+    for _ in $(seq $((WAIT_TENTHS * 4 / 10))); do
         [ "$now" = "$expected" ] && break
         sleep 0.25
         now=$(outer "$w")
@@ -134,7 +134,7 @@ close_report() {
         press "$w" alt+F4
         AWAIT_TENTHS=30 await report_closed && return
     done
-    fail "the close box left the report window open"
+    await report_closed || fail "the close box left the report window open"
 }
 
 stop() {

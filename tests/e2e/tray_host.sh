@@ -76,7 +76,7 @@ withdrawn() { ! xwininfo -id "$1" | grep -q IsViewable && ! in_client_list "$1";
 press() {
     local w=$1
     shift
-    for _ in $(seq 50); do
+    for _ in $(seq "$WAIT_TENTHS"); do
         xdotool windowactivate "$w" >/dev/null 2>&1 || true
         sleep 0.1
         if [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; then
@@ -90,17 +90,18 @@ press() {
     fail "window $w did not get the focus for $*"
 }
 # Presses the keys on the shown window until it is in the state asked, up to three times (a key sent in the
-# moment the manager hands the focus over can be lost).
+# moment the manager hands the focus over can be lost); pressed again only while the window still shows.
 hide_by() {
     local want=$1 w
     shift
     w=$(main_window)
+    await shown "$w" || fail "the main window is not shown before $*"
     for _ in 1 2 3; do
-        await shown "$w" || fail "the main window is not shown before $*"
         press "$w" "$@"
-        AWAIT_TENTHS=50 await "$want" "$w" && return
+        AWAIT_TENTHS=100 await "$want" "$w" && return
+        shown "$w" || break
     done
-    fail "$* left the main window $(state "$w"), not $want"
+    await "$want" "$w" || fail "$* left the main window $(state "$w"), not $want"
 }
 bring_back() {
     local w
@@ -112,7 +113,7 @@ bring_back() {
 QT_QPA_PLATFORM=xcb ./wardline >program.out 2>&1 &
 prog=$!
 main_shown() { local w; w=$(main_window); [ -n "$w" ] && shown "$w"; }
-AWAIT_TENTHS=400 await main_shown || fail "the main window did not show"
+await main_shown || fail "the main window did not show"
 w=$(main_window)
 # Start-up's first cycle ends with "&Check Services Now..." enabled; from then on the window takes keys.
 sleep 2
@@ -134,7 +135,7 @@ gone)
     kill "$tray"
     wait "$tray" 2>/dev/null || true
     tray=0
-    AWAIT_TENTHS=100 await minimised "$w" || fail "the tray host ended: the hidden window did not come back, it is $(state "$w")"
+    await minimised "$w" || fail "the tray host ended: the hidden window did not come back, it is $(state "$w")"
     has_taskbar_entry "$w" || fail "the window back from the lost tray has no task-bar entry"
     bring_back
     hide_by minimised alt+w Return

@@ -44,16 +44,14 @@ fail() { echo "FAIL: $*"; echo "--- output"; cat "$dir"/run*.out 2>/dev/null || 
 
 # The cycles that have checked the last server so far.
 checked() { cat Jobs.log 2>/dev/null | grep -c "$last" || true; }
+checked_by() { [ "$(checked)" -ge "$1" ]; }
 
 # One start under strace, until the first cycle has checked the last server, then SIGTERM.
 run() {
     strace -f -qq -o "trace$1" -e trace=openat,open,creat,rename,renameat,renameat2 ./wardline >"run$1.out" 2>&1 &
     pid=$!
     # The log holds the lines of the starts before.
-    for _ in $(seq 600); do
-        [ "$(checked)" -ge "$1" ] && break
-        sleep 0.1
-    done
+    await checked_by "$1"
     [ "$(checked)" -ge "$1" ] || fail "start $1 did not finish its first cycle"
     sleep 0.5
     kill -TERM "$(pgrep -P "$pid" -x wardline)"

@@ -66,7 +66,7 @@ press() {
     local w=$1
     shift
     [ -n "$w" ] || fail "no window to send $* to"
-    for _ in $(seq 50); do
+    for _ in $(seq "$WAIT_TENTHS"); do
         xdotool windowactivate "$w" >/dev/null 2>&1 || true
         sleep 0.1
         if [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; then
@@ -82,18 +82,19 @@ press() {
 }
 
 # Chooses a menu entry by the keys $2... until a window named $1 shows (a key sent while the manager hands
-# the focus over can be lost); leaves it in $viewer and keeps its process to end it.
+# the focus over can be lost; a viewer that starts slowly is waited for, so that none is started twice);
+# leaves it in $viewer and keeps its process to end it.
 viewer=""
 open_viewer() {
     local title=$1 attempt pid
     shift
     for attempt in 1 2 3; do
         press "$(main_window)" "$@"
-        AWAIT_TENTHS=150 await shows "$title" && break
+        await shows "$title" && break
     done
     # A viewer may map its window anew while it loads the file: look again for a while.
     viewer=""
-    for _ in $(seq 50); do
+    for _ in $(seq "$WAIT_TENTHS"); do
         viewer=$(visible "$title")
         [ -n "$viewer" ] && break
         sleep 0.1
@@ -112,7 +113,7 @@ close_viewer() {
 
 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program_dir/wardline" >program.out 2>&1 &
 prog=$!
-AWAIT_TENTHS=400 await shows 'Wardline  Version' || fail "the main window did not show"
+await shows 'Wardline  Version' || fail "the main window did not show"
 log_file="$program_dir/Jobs.log"
 [ -f "$log_file" ] && [ ! -s "$log_file" ] || fail "a first start leaves no empty Jobs.log"
 

@@ -1,17 +1,18 @@
 # Sourced by the runs that need a window manager on their X display ($DISPLAY).
-#
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
 # start_window_manager starts openbox and returns once it manages windows; WINDOW_MANAGER_PID holds its
 # process. Openbox announces itself before it handles map requests, and a window mapped in that moment is
-# never managed (nor shown): each probe window that stays unmanaged is replaced by a new one, up to 30 s.
-# Returns 1 when openbox manages none by then.
+# never managed (nor shown): each probe window that stays unmanaged for 5 s is replaced by a new one, up to
+# the wait bound. Returns 1 when openbox manages none by then.
 start_window_manager() {
     openbox --sm-disable >"${1:-/dev/null}" 2>&1 &
     WINDOW_MANAGER_PID=$!
     local attempt tick probe id
-    for attempt in $(seq 15); do
+    for attempt in $(seq $((WAIT_TENTHS / 50))); do
         xmessage -name wardline-wm-probe -title wardline-wm-probe probe >/dev/null 2>&1 &
         probe=$!
-        for tick in $(seq 20); do
+        for tick in $(seq 50); do
             sleep 0.1
             id=$(xdotool search --name '^wardline-wm-probe$' 2>/dev/null | head -n 1 || true)
             if [ -n "$id" ] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
@@ -48,9 +49,9 @@ enter_program_folder() {
 }
 
 # For runs that keep the program's process in $pid and define fail: shown prints the program's visible window
-# named $1 (or nothing), window waits up to $2 tenths of a second (10 s) for it, gone waits up to $2 tenths
-# (5 s) for it to go, and answer_box presses Return in the message box "Wardline" until it goes ($1 says
-# which box, for the failure's text).
+# named $1 (or nothing), window waits up to $2 tenths of a second (the wait bound) for it, gone waits up to
+# $2 tenths (the wait bound) for it to go, and answer_box presses Return in the message box "Wardline" until
+# it goes ($1 says which box, for the failure's text).
 shown() {
     local id
     for id in $(xdotool search --pid "$pid" --onlyvisible --name . 2>/dev/null || true); do
@@ -60,7 +61,7 @@ shown() {
 }
 window() {
     local id=""
-    for _ in $(seq "${2:-100}"); do
+    for _ in $(seq "${2:-$WAIT_TENTHS}"); do
         id=$(shown "$1")
         [ -n "$id" ] && break
         sleep 0.1
@@ -68,7 +69,7 @@ window() {
     echo "$id"
 }
 gone() {
-    for _ in $(seq "${2:-50}"); do
+    for _ in $(seq "${2:-$WAIT_TENTHS}"); do
         [ -z "$(shown "$1")" ] && return 0
         sleep 0.1
     done
@@ -78,11 +79,14 @@ answer_box() {
     local box
     box=$(window Wardline)
     [ -n "$box" ] || fail "no message box came ($1)"
+    # A key that came before the box had the focus is lost: pressed again while the box shows (and only
+    # then, so that no key reaches the window under it), then waited for.
     for _ in 1 2 3 4 5; do
         sleep 0.3
+        [ -n "$(shown Wardline)" ] || return 0
         xdotool windowactivate --sync "$box" 2>/dev/null || true
         xdotool key Return
         gone Wardline 10 && return 0
     done
-    fail "the message box stayed ($1)"
+    gone Wardline || fail "the message box stayed ($1)"
 }

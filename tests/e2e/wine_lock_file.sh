@@ -27,14 +27,16 @@ snapshot() {
 
 # Wine hands WINEQT_ variables to the program without their WINE prefix.
 export WINEQT_QPA_PLATFORM=offscreen
+started=$(tenths_now)
 wine ./wardline.exe --simulated-network </dev/null >first.out 2>&1 &
 first=$!
 pids+=("$first")
-for _ in $(seq 600); do
-    grep -q "SRV-FILE01" Jobs.log 2>/dev/null && break
-    sleep 0.1
-done
-grep -q "SRV-FILE01" Jobs.log 2>/dev/null || fail "the first copy did not finish its start-up"
+first_cycle_done() { grep -qP '\tSRV-FILE01\t.*\r$' Jobs.log 2>/dev/null; }
+await first_cycle_done || fail "the first copy did not finish its start-up"
+# A copy that runs has logged its cycle in about the time the first one took, here and now: a second copy
+# gets twice that (twelve seconds at least) to show that it does not run.
+startup=$(($(tenths_now) - started))
+runs_by=$((startup * 2 > 120 ? startup * 2 : 120))
 [ -f .wardline.lock ] || fail "no lock file"
 sleep 1
 
@@ -49,8 +51,8 @@ before=$(snapshot)
 wine ./wardline.exe --simulated-network </dev/null >second.out 2>&1 &
 second=$!
 pids+=("$second")
-# A copy that ran would have finished its start-up (two seconds of pauses) and logged its cycle by now.
-sleep 12
+# A copy that ran would have finished its start-up and logged its cycle by now.
+sleep_tenths "$runs_by"
 kill -0 "$second" 2>/dev/null || fail "the second copy ended before its box"
 [ "$(snapshot)" = "$before" ] || fail "the second copy ran on the folder:
 $(diff <(echo "$before") <(snapshot))"

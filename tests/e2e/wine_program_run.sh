@@ -32,18 +32,10 @@ tool wait WdlTestSelfStop stopped
 WINEQT_QPA_PLATFORM=offscreen wine ./wardline.exe </dev/null >program.out 2>&1 &
 pid=$!
 
-restarted=0
-for _ in $(seq 300); do
-    if grep -q "restart service : WdlTestSelfStop" Jobs.log 2>/dev/null; then
-        restarted=1
-        break
-    fi
-    sleep 0.1
-done
-sleep 1
-
 fail() { echo "FAIL: $*"; echo "--- Jobs.log"; cat -A Jobs.log 2>/dev/null || true; echo "--- output"; cat program.out; exit 1; }
-[ "$restarted" -eq 1 ] || fail "no restart in the job log"
+# The restart is the last of the failure's actions; its line is whole once it ends in CR LF.
+restarted() { grep -qP 'restart service : WdlTestSelfStop.*\r$' Jobs.log 2>/dev/null; }
+await restarted || fail "no restart in the job log"
 expect_line() { grep -qP -- "$2" "$1" || fail "$1 lacks a line matching: $2"; }
 # Date and time as the user's locale writes them.
 expect_line Jobs.log "^\S+ \d?\d:\d\d:\d\d( [AP]M)?\t$computer\tWdlTestSelfStop\tStopped\r$"

@@ -13,6 +13,7 @@ bin=$1
 . "$(dirname "$0")/window_manager.sh"
 need_tools xdotool xwd python3
 export DISPLAY=$WARDLINE_WINE_DISPLAY
+. "$(dirname "$0")/lib.sh"
 dir=$(mktemp -d)
 tool() { wine "$bin/wardline_test_services.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 pids=()
@@ -46,10 +47,11 @@ fail() {
     exit 1
 }
 
-# The visible window titled exactly $1, waiting up to $2 tenths of a second; empty when none comes.
+# The visible window titled exactly $1, waiting up to $2 tenths of a second (the wait bound); empty when
+# none comes.
 window() {
     local id w
-    for _ in $(seq "${2:-100}"); do
+    for _ in $(seq "${2:-$WAIT_TENTHS}"); do
         id=""
         for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
             [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { id=$w; break; }
@@ -99,7 +101,7 @@ PY
 
 wine ./wardline.exe </dev/null >program.out 2>&1 &
 pids+=($!)
-main=$(window "$main_title" 300)
+main=$(window "$main_title")
 [ -n "$main" ] || fail "no main window"
 sleep 1
 
@@ -107,16 +109,17 @@ sleep 1
 wine ./wardline.exe </dev/null >program2.out 2>&1 &
 second=$!
 pids+=($second)
-box=$(window Wardline 300)
+box=$(window Wardline)
 [ -n "$box" ] || fail "the second copy showed no box"
 keep second-copy
+# Return again while the box shows (a key that came before it had the focus is lost).
 for _ in 1 2 3 4 5; do
+    [ -n "$(window Wardline 1)" ] || break
     activate "$box"
     xdotool key Return
-    for _ in $(seq 20); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$second" 2>/dev/null || break
+    AWAIT_TENTHS=20 await not_running "$second" && break
 done
-! kill -0 "$second" 2>/dev/null || fail "the second copy did not end"
+await not_running "$second" || fail "the second copy did not end"
 [ -n "$(window "$main_title" 10)" ] || fail "the first copy's window went"
 [ -f .wardline.lock ] || fail "no lock in the data folder"
 
@@ -162,12 +165,13 @@ details() {
     state=$(copied)
     echo "$name|$state"
 }
-# Waits for the poll to show the state $1 in the state box, reached from the list by keys (up to 20 s).
+# Waits for the poll to show the state $1 in the state box, reached from the list by keys (up to the wait
+# bound).
 poll_shows() {
     local state=""
     activate "$main"
     xdotool key Tab Tab Tab Tab
-    for _ in $(seq 40); do
+    for _ in $(seq $((WAIT_TENTHS / 5))); do
         state=$(copied)
         [ "$state" = "$1" ] && return 0
         sleep 0.5
@@ -202,7 +206,7 @@ poll_shows Running
 
 # "Stop Service", two entries above, after the question.
 row_menu 1
-question=$(window Wardline 50)
+question=$(window Wardline)
 [ -n "$question" ] || fail "no question before stopping"
 keep question
 activate "$question"
@@ -215,8 +219,7 @@ poll_shows Stopped
 keep end
 activate "$main"
 xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "${pids[0]}" 2>/dev/null || fail "the close request did not end the program"
+await not_running "${pids[0]}" || fail "the close request did not end the program"
 export_path=$(sed -n 19p Settings 2>/dev/null | tr -d '\r')
 [[ "$export_path" =~ ^[A-Za-z]:\\.+\\AutoExport\.txt$ && "$export_path" != */* ]] ||
     fail "Settings line 19 is no Windows path: $export_path"

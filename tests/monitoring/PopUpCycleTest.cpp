@@ -3,8 +3,7 @@
 
 #include "monitoring/MonitoringFixture.h"
 #include "support/InputEvents.h"
-
-#include <QElapsedTimer>
+#include "support/Waiting.h"
 
 namespace wl::testing {
 namespace {
@@ -80,10 +79,7 @@ TEST_F(PopUpCycleTest, ManyFailuresLayNothingOutEachTimeAndTheWindowAnswersMeanw
     const QString last = "Current Logfilesize :  " + QString::number(readFile("Jobs.log").size()) + "  Bytes";
     EXPECT_EQ(popup.Label3->text(), last);
     popup.Label3->setBatchInterval(Label::BatchIntervalMs);
-    QElapsedTimer waited;
-    waited.start();
-    while (static_cast<const QLabel*>(popup.Label3)->text() != last && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitUntil([&] { return static_cast<const QLabel*>(popup.Label3)->text() == last; });
     EXPECT_EQ(static_cast<const QLabel*>(popup.Label3)->text(), last);
 }
 

@@ -11,6 +11,7 @@ add_executable(wardline_sim_conformance_test
     sim/SimTestNetworks.h
     sim/TestClock.h
 )
+target_include_directories(wardline_sim_conformance_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(wardline_sim_conformance_test PRIVATE wardline_platform_core GTest::gtest_main)
 gtest_discover_tests(wardline_sim_conformance_test DISCOVERY_MODE PRE_TEST)
 

@@ -1,19 +1,21 @@
 #pragma once
 
 // The program started in its own folder for the mail tests, with a hook on every DoEvents that can move
-// the fake clock (so that reply waits run out in fake seconds) and that ends a wait stuck in real time. The
+// the fake clock (so that reply waits run out in fake seconds) and that ends a wait that gets nowhere. The
 // connection control is the real one on loopback, with its reads counted so that a scripted server can
 // pace the pieces of its replies.
 
 #include "alerts/AlertsFixture.h"
 #include "alerts/mail/ScriptedSmtpServer.h"
 #include "common/Globals.h"
+#include "support/Waiting.h"
 
 #include "platform/linux/QtTcpClient.h"
 
 #include <QElapsedTimer>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace wl::testing {
 
@@ -122,10 +124,14 @@ private:
             m_action();
         if (m_step > 0)
             tp().clock().advance(m_step);
-        // Loopback answers within milliseconds: a wait still going after seconds is a fault of its own.
-        if (m_real.elapsed() > 20000 && !m_stuck) {
+        // A wait that neither reads a reply nor sees the fake clock move waits for nothing that comes.
+        const std::pair progress{m_tcp.reads(), fakeMs()};
+        if (progress != m_progress) {
+            m_progress = progress;
+            m_real.restart();
+        } else if (m_real.elapsed() > WaitBoundMs && !m_stuck) {
             m_stuck = true;
-            ADD_FAILURE() << "a wait went on for 20 s of real time";
+            ADD_FAILURE() << "a wait went on without a reply or a tick for " << WaitBoundMs / 1000 << " s of real time";
             m_step = 1000;
         }
     }
@@ -133,7 +139,8 @@ private:
     CountingTcpClients m_tcp;
     std::optional<platform::PlatformScope> m_scope;
     std::vector<ScriptedSmtpServer*> m_paced;
-    QElapsedTimer m_real;
+    QElapsedTimer m_real; // since m_progress last changed
+    std::pair<int, std::int64_t> m_progress{-1, -1};
     std::int64_t m_step = 0;
     std::function<void()> m_action;
     bool m_stuck = false;

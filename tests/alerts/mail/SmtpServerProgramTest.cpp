@@ -4,6 +4,7 @@
 #include "alerts/mail/MailFixture.h"
 
 #include "alerts/Form7.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ protected:
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.start(python, {"-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + QString::number(m_port), "-c",
                                 "aiosmtpd.handlers.Mailbox", m_maildir.path()});
-        ASSERT_TRUE(m_server.waitForStarted(5000)) << "python3 cannot be started";
+        ASSERT_TRUE(m_server.waitForStarted(WaitBoundMs)) << "python3 cannot be started";
         ASSERT_TRUE(serverListens()) << "aiosmtpd (python3-aiosmtpd) did not start: "
                                      << m_server.readAll().toStdString();
         main = &start();
@@ -45,16 +46,16 @@ protected:
     void TearDown() override
     {
         m_server.kill();
-        m_server.waitForFinished(5000);
+        m_server.waitForFinished(WaitBoundMs);
         MailFixture::TearDown();
     }
 
-    // The server program needs a moment to start; it is asked until it answers, for ten seconds at most.
+    // The server program needs a moment to start; it is asked until it answers, up to the wait bound.
     bool serverListens()
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+        while (waited.elapsed() < WaitBoundMs && m_server.state() == QProcess::Running) {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, m_port);
             if (socket.waitForConnected(200) && socket.waitForReadyRead(2000) && socket.readAll().startsWith("220"))

@@ -2,25 +2,14 @@
 
 #include "alerts/mail/ScriptedSmtpServer.h"
 #include "platform/linux/QtTcpClient.h"
+#include "support/Waiting.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace wl::testing {
 namespace {
 
 namespace sck = platform::sck;
-
-// Lets events run until the condition holds; loopback needs milliseconds, two seconds at most.
-template <class Condition> bool runUntil(Condition condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 TEST(TcpClientTest, ConnectsReceivesAndCloses)
 {
@@ -41,11 +30,11 @@ TEST(TcpClientTest, ConnectsReceivesAndCloses)
     EXPECT_EQ(client.setRemotePort(server.port()), 0);
     EXPECT_EQ(client.Connect(), 0);
     EXPECT_EQ(client.Connect(), sck::InvalidOp) << "only a closed control connects";
-    ASSERT_TRUE(runUntil([&] { return arrived.startsWith("220"); }));
+    ASSERT_TRUE(waitUntil([&] { return arrived.startsWith("220"); }));
     EXPECT_EQ(client.State(), sck::Connected);
 
     EXPECT_EQ(client.SendData("QUIT\r\n"), 0);
-    ASSERT_TRUE(runUntil([&] { return arrived.endsWith("221 bye\r\n"); }));
+    ASSERT_TRUE(waitUntil([&] { return arrived.endsWith("221 bye\r\n"); }));
     client.Close();
     EXPECT_EQ(client.State(), sck::Closed);
     EXPECT_EQ(client.SendData("x"), sck::BadState);
@@ -61,7 +50,7 @@ TEST(TcpClientTest, ARefusedConnectionLeavesTheErrorStateUntilClose)
     client.setRemoteHost("127.0.0.1");
     client.setRemotePort(port);
     ASSERT_EQ(client.Connect(), 0);
-    ASSERT_TRUE(runUntil([&] { return client.State() == sck::Error; }));
+    ASSERT_TRUE(waitUntil([&] { return client.State() == sck::Error; }));
     EXPECT_EQ(client.Connect(), sck::InvalidOp);
     client.Close();
     EXPECT_EQ(client.State(), sck::Closed);

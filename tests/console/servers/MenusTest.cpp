@@ -8,10 +8,13 @@
 #include "monitoring/Form2.h"
 #include "platform/Win32Types.h"
 #include "report/Form9.h"
+#include "support/Waiting.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -664,26 +667,33 @@ protected:
         Form1& f = startProgram();
         f.show();
         f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f, WaitBoundMs));
         return f;
     }
     // The key goes to the widget with the focus in the main window, made the active window again first (the
     // offscreen platform may leave a closed menu active).
     static void altKey(Form1& f, char letter)
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (QApplication::activeWindow() == &f)
-                    return true;
-                f.activateWindow();
-                return false;
-            },
-            2000));
+        EXPECT_TRUE(waitUntil([&] {
+            if (QApplication::activeWindow() == &f)
+                return true;
+            f.activateWindow();
+            return false;
+        }));
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         QTest::keyClick(target, Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
     }
     // A button's key presses it as an animated click, which ends a moment later.
-    static bool pressed(const std::function<bool()>& done) { return QTest::qWaitFor(done, 2000); }
+    static bool pressed(const std::function<bool()>& done) { return waitUntil(done); }
+    // The button an animated click presses stays down until the click ends: once none is down, every click
+    // the keys made has been made.
+    static void clicksEnded(Form1& f)
+    {
+        EXPECT_TRUE(waitUntil([&f] {
+            const QList<QAbstractButton*> buttons = f.findChildren<QAbstractButton*>();
+            return std::none_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+        })) << "a button stayed down";
+    }
     // Escape closes the menu and then takes the keyboard away from the menu bar, as a user leaves it.
     static void closeMenu(QMenu* menu)
     {
@@ -702,13 +712,13 @@ TEST_F(AccessKeyTest, KeySharedWithAButtonOpensTheMenu)
     altKey(f, 'l');
     EXPECT_TRUE(f.mnulog->isVisible()) << "Alt+L opened no menu";
     closeMenu(f.mnulog);
-    QTest::qWait(300);
+    clicksEnded(f);
     EXPECT_EQ(pane(f), paneBefore) << "Alt+L pressed \"&Local \"";
 
     altKey(f, 'e');
     EXPECT_TRUE(f.mnuemailoptions->isVisible()) << "Alt+E opened no menu";
     closeMenu(f.mnuemailoptions);
-    QTest::qWait(300);
+    clicksEnded(f);
     EXPECT_FALSE(programEnded()) << "Alt+E pressed \"&Exit Program\"";
 
     // Again, each time the same menu, whatever has the focus now.
@@ -756,8 +766,7 @@ TEST_F(AccessKeyTest, KeyOfTwoButtonsMovesTheFocusBetweenThem)
     EXPECT_EQ(QApplication::focusWidget(), f.Command12);
     altKey(f, 'a');
     EXPECT_EQ(QApplication::focusWidget(), f.Command13);
-    // An animated click would have ended by now.
-    QTest::qWait(300);
+    clicksEnded(f);
     EXPECT_TRUE(openAddServerWindows().isEmpty()) << "Alt+A pressed \"&Add Server...\"";
     EXPECT_EQ(tp().sound().plays().size(), plays) << "Alt+A pressed \"Reset &Alert\"";
     EXPECT_TRUE(tp().msg().boxes().empty());

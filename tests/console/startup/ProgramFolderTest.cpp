@@ -9,6 +9,7 @@
 #include "common/SettingsFile.h"
 #include "console/Form5.h"
 #include "platform/Win32Types.h"
+#include "support/Waiting.h"
 #ifndef _WIN32
 #include "platform/linux/LinuxShell.h"
 #endif
@@ -73,7 +74,7 @@ protected:
         }
         ASSERT_NE(menu, nullptr) << entry->text().toStdString();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << "the menu did not open";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, WaitBoundMs)) << "the menu did not open";
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
 
@@ -84,7 +85,7 @@ TEST_F(ProgramFolderTest, LogViewerAndHelpGetTheFoldersOwnPath)
 {
     Form1& f = startProgram();
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, WaitBoundMs));
     clickMenuEntry(f, f.mnushowlogfile);
     clickMenuEntry(f, f.mnuhelp);
 
@@ -134,7 +135,7 @@ TEST_F(ProgramFolderTest, RealShellOpensTheLogAndTheHelp)
 
     const QByteArray expected = (m_program + "/Jobs.log\n" + m_program + "/wdlhelp.chm\n").toUtf8();
     QByteArray got;
-    for (QDeadlineTimer deadline(10000); !deadline.hasExpired() && got != expected; QThread::msleep(20)) {
+    for (QDeadlineTimer deadline(WaitBoundMs); !deadline.hasExpired() && got != expected; QThread::msleep(20)) {
         QFile f(opened);
         if (f.open(QIODevice::ReadOnly))
             got = f.readAll();

@@ -5,6 +5,7 @@
 
 #include "common/Ansi.h"
 #include "platform/sim/NetworkFile.h"
+#include "support/Waiting.h"
 #ifndef _WIN32
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/LinuxSound.h"
@@ -86,7 +87,7 @@ TEST_F(AnsiTextsTest, NamesFromTheNetworkFileShowAsWrittenAndMatchTheServerFile)
 // Waits for a file that a started program writes.
 bool waitForFile(const QString& path)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(WaitBoundMs);
     while (!QFile::exists(path) && !deadline.hasExpired())
         QThread::msleep(5);
     return QFile::exists(path);

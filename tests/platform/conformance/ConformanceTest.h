@@ -5,6 +5,7 @@
 
 #include "ConformanceTarget.h"
 #include "platform/Win32Types.h"
+#include "support/WaitBound.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -73,7 +74,7 @@ protected:
 
     // Lets time pass in steps of 100 ms until the service is in the state or withinMs have passed; the last
     // state seen.
-    std::uint32_t waitForState(platform::ScHandle service, std::uint32_t state, std::int64_t withinMs = 10000)
+    std::uint32_t waitForState(platform::ScHandle service, std::uint32_t state, std::int64_t withinMs = WaitBoundMs)
     {
         std::uint32_t now = stateOf(service);
         for (std::int64_t waited = 0; now != state && waited < withinMs; waited += 100) {

@@ -271,14 +271,16 @@ TEST_F(ConformanceTest, StopIsPendingThenStopped)
     EXPECT_EQ(status.currentState, SERVICE_STOPPED);
 }
 
+// Its time counts from the start at the earliest, and a late look (a busy machine) only finds it stopped
+// later: from the start to the first look that finds it stopped takes its time at least.
 TEST_F(ConformanceTest, SelfStoppingServiceStopsAfterItsTime)
 {
     const ScHandle service = serverService(world().selfStoppingService);
+    const std::int64_t started = m_sys.clock->monotonicMs();
     ASSERT_EQ(m_sys.scm->StartServiceA(service), 0u);
     ASSERT_EQ(waitForState(service, SERVICE_RUNNING), SERVICE_RUNNING);
-    m_target->advanceMs((world().selfStopSeconds - 1) * 1000);
-    EXPECT_EQ(stateOf(service), SERVICE_RUNNING);
-    EXPECT_EQ(waitForState(service, SERVICE_STOPPED, 5000), SERVICE_STOPPED);
+    EXPECT_EQ(waitForState(service, SERVICE_STOPPED, world().selfStopSeconds * 1000 + WaitBoundMs), SERVICE_STOPPED);
+    EXPECT_GE(m_sys.clock->monotonicMs() - started, world().selfStopSeconds * 1000) << "it stopped before its time";
 }
 
 // ---- Dependents ----

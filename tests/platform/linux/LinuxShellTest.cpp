@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxShell.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Win32Types.h"
+#include "support/Waiting.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,7 +34,7 @@ void writeFile(const QString& path, const QByteArray& content, bool executable =
 // The started program runs detached: wait for what it writes (normally a few milliseconds).
 std::string waitForRecord(const QString& path)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(WaitBoundMs);
     while (!QFile::exists(path) && !deadline.hasExpired())
         QThread::msleep(5);
     QFile file(path);
@@ -42,7 +43,7 @@ std::string waitForRecord(const QString& path)
     return file.readAll().toStdString();
 }
 
-class LinuxShellTest : public testing::Test {
+class LinuxShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -80,7 +81,7 @@ struct OpenerCase {
     friend void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LinuxShellOpener : public LinuxShellTest, public testing::WithParamInterface<OpenerCase> {};
+class LinuxShellOpener : public LinuxShellTest, public ::testing::WithParamInterface<OpenerCase> {};
 
 TEST_P(LinuxShellOpener, HandsTheTargetOverAsOneArgument)
 {
@@ -98,7 +99,7 @@ QString jobLog(const QString& docs)
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, LinuxShellOpener,
-    testing::Values(
+    ::testing::Values(
         OpenerCase{"DocumentWithBlanks", jobLog, nullptr, jobLog},
         OpenerCase{"Folder", [](const QString& docs) { return docs; }, nullptr,
                    [](const QString& docs) { return docs; }},
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return docs + "/notes.txt";
                    },
                    nullptr, [](const QString& docs) { return docs + "/notes.txt"; }}),
-    [](const testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxShellTest, MissingFileFolderOrAssociation)
 {

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxSingleInstance.h"
 
 #include "platform/Win32Types.h"
+#include "support/Waiting.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,13 +18,7 @@
 namespace wl::platform {
 namespace {
 
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using testing::waitUntil;
 
 QByteArray bytesOf(const QString& path)
 {
@@ -65,7 +60,7 @@ TEST(LinuxSingleInstance, SecondCopyOnTheFolderFindsTheFirstAndBringsItToTheFron
     EXPECT_EQ(second.ClaimError(), win32::ERROR_SUCCESS);
     second.ActivatePrevInstance();
     EXPECT_EQ(activations, 0); // it runs from the first copy's event loop, not inside the request
-    EXPECT_TRUE(processEventsUntil([&activations] { return activations == 1; }));
+    EXPECT_TRUE(waitUntil([&activations] { return activations == 1; }));
     // The second copy leaves the data folder as it was.
     EXPECT_EQ(bytesOf(first.lockPath()), lock);
     EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -103,13 +98,13 @@ TEST(LinuxSingleInstance, LockHoldsWhateverBecomesOfTheLockFile)
         LinuxSingleInstance second(data.path());
         EXPECT_TRUE(second.PrevInstance()) << (renamed ? "renamed" : "deleted");
         second.ActivatePrevInstance();
-        EXPECT_TRUE(processEventsUntil([&activations] { return activations == 1; })) << (renamed ? "renamed" : "deleted");
+        EXPECT_TRUE(waitUntil([&activations] { return activations == 1; })) << (renamed ? "renamed" : "deleted");
         // The second copy makes nothing in the folder.
         EXPECT_EQ(QFile::exists(lock), renamed);
         // Nor does a third, by another process.
         QProcess third;
         third.start("flock", {"--nonblock", "--conflict-exit-code", "3", data.path(), "true"});
-        ASSERT_TRUE(third.waitForFinished(5000));
+        ASSERT_TRUE(third.waitForFinished(WaitBoundMs));
         EXPECT_EQ(third.exitCode(), 3) << "the folder itself is locked";
     }
 }
@@ -136,7 +131,7 @@ TEST(LinuxSingleInstance, RuntimeFolderOfTheCopiesDoesNotMatter)
         LinuxSingleInstance second(data.path());
         EXPECT_TRUE(second.PrevInstance());
         second.ActivatePrevInstance();
-        EXPECT_TRUE(processEventsUntil([&activations] { return activations == 1; }));
+        EXPECT_TRUE(waitUntil([&activations] { return activations == 1; }));
     }
     {
         RuntimeFolder env(data.path() + "/no such folder");
@@ -159,12 +154,13 @@ TEST(LinuxSingleInstance, LockGoesWithTheProcessThatHoldsIt)
         next.ActivatePrevInstance();
     }
 
-    // Another process holds the lock, then is killed: the lock goes with it, the file stays.
+    // Another process holds the lock, then is killed: the lock goes with it, the file stays. Its command
+    // (which does not hold the lock) reads until the test closes its input, however long the test takes.
     const QString lock = data.path() + "/.wardline.lock";
     QProcess holder;
-    holder.start("flock", {"--close", lock, "sleep", "20"});
-    ASSERT_TRUE(holder.waitForStarted());
-    QDeadlineTimer deadline(5000);
+    holder.start("flock", {"--close", lock, "cat"});
+    ASSERT_TRUE(holder.waitForStarted(WaitBoundMs));
+    QDeadlineTimer deadline(WaitBoundMs);
     bool held = false;
     while (!held && !deadline.hasExpired()) {
         LinuxSingleInstance probe(data.path());
@@ -174,10 +170,10 @@ TEST(LinuxSingleInstance, LockGoesWithTheProcessThatHoldsIt)
     }
     EXPECT_TRUE(held);
     holder.kill();
-    holder.waitForFinished();
+    holder.waitForFinished(WaitBoundMs);
     // The lock is free once the killed holder is gone (its child may take a moment to drop its copy).
     std::optional<LinuxSingleInstance> after;
-    QDeadlineTimer freed(5000);
+    QDeadlineTimer freed(WaitBoundMs);
     do {
         after.reset();
         after.emplace(data.path());

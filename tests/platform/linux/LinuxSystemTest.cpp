@@ -38,9 +38,14 @@ TEST(LinuxSystemInfo, VersionIsNtFamilyForThePublishedRecordSizeOnly)
 TEST(SystemClock, LocalTimeIsTheWallClockWithoutZone)
 {
     SystemClock clock;
+    // Qt's local time is read between two of the clock's, however long a busy machine keeps the test
+    // between them; a zone counted twice or not at all is a quarter of an hour off at least.
+    const std::int64_t before = clock.localNowMs();
     const QDateTime now = QDateTime::currentDateTime();
+    const std::int64_t after = clock.localNowMs();
     const std::int64_t expected = now.toMSecsSinceEpoch() + std::int64_t{now.offsetFromUtc()} * 1000;
-    EXPECT_NEAR(static_cast<double>(clock.localNowMs()), static_cast<double>(expected), 2000.0);
+    EXPECT_GE(expected, before);
+    EXPECT_LE(expected, after);
 }
 
 TEST(SystemClock, SleepBlocksAtLeastItsDuration)

@@ -1,9 +1,10 @@
-#include "platform/ui/WindowTimer.h"
 #include "platform/Platform.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtMessageBoxes.h"
 #include "platform/linux/QtTimerService.h"
 #include "platform/linux/QtTrayIcon.h"
+#include "platform/ui/WindowTimer.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -18,11 +19,13 @@
 namespace wl::platform {
 namespace {
 
-// Runs act on the modal window once it is open; closes it after three seconds so that no test hangs.
+using wl::testing::waitUntil;
+
+// Runs act on the modal window once it is open; gives up after the wait bound so that no test hangs.
 void whenModalOpens(std::function<void(QWidget*)> act)
 {
     auto* poll = new QTimer(qApp);
-    auto started = std::make_shared<QDeadlineTimer>(3000);
+    auto started = std::make_shared<QDeadlineTimer>(WaitBoundMs);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && !started->hasExpired())
@@ -54,7 +57,7 @@ struct BoxCase {
     friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class QtMessageBoxStyle : public testing::TestWithParam<BoxCase> {};
+class QtMessageBoxStyle : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(QtMessageBoxStyle, ShowsTheStyleAndAnswersWithTheResultCode)
 {
@@ -79,7 +82,7 @@ TEST_P(QtMessageBoxStyle, ShowsTheStyleAndAnswersWithTheResultCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, QtMessageBoxStyle,
-    testing::Values(
+    ::testing::Values(
         BoxCase{"Plain", 0, QMessageBox::Ok, mb::OK, QMessageBox::NoIcon, 1, QMessageBox::Ok},
         BoxCase{"PlainClosed", 0, QMessageBox::NoButton, mb::OK, QMessageBox::NoIcon, 1, QMessageBox::Ok},
         BoxCase{"Critical", 16, QMessageBox::Ok, mb::OK, QMessageBox::Critical, 1, QMessageBox::Ok},
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"YesNoCancelYes", 35, QMessageBox::Yes, mb::Yes, QMessageBox::Question, 3, QMessageBox::Yes},
         BoxCase{"YesNoCancelClosed", 35, QMessageBox::NoButton, mb::Cancel, QMessageBox::Question, 3, QMessageBox::Yes},
         BoxCase{"YesNoNo", 36, QMessageBox::No, mb::No, QMessageBox::Question, 2, QMessageBox::Yes}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 // A notice returns at once and stays on screen, not modal; its text while it is open is not shown twice, and
 // once it is closed the next one shows again.
@@ -142,23 +145,23 @@ struct FilterCase {
     friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class QtDialogsFilter : public testing::TestWithParam<FilterCase> {};
+class QtDialogsFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(QtDialogsFilter, BecomesQtsForm)
 {
     EXPECT_EQ(QtDialogs::qtFilter(GetParam().windows), GetParam().qt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, QtDialogsFilter,
-                         testing::Values(FilterCase{"SoundAndAll", "Sound (*.wav)|*.wav|All files (*.*)|*.*",
-                                                    "Sound (*.wav);;All files (*)"},
-                                         FilterCase{"DescriptionWithoutPatterns", "Textfile|*.txt", "Textfile (*.txt)"},
-                                         FilterCase{"SeveralPatterns", "Media (*.wav;*.mid)|*.wav;*.mid",
-                                                    "Media (*.wav *.mid)"},
-                                         FilterCase{"WordsInParentheses", "Logs (daily)|*.log", "Logs (daily) (*.log)"},
-                                         FilterCase{"TrailingSeparator", "Textfile (*.txt)|*.txt|", "Textfile (*.txt)"},
-                                         FilterCase{"Empty", "", ""}),
-                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Filters, QtDialogsFilter,
+    ::testing::Values(FilterCase{"SoundAndAll", "Sound (*.wav)|*.wav|All files (*.*)|*.*",
+                                 "Sound (*.wav);;All files (*)"},
+                      FilterCase{"DescriptionWithoutPatterns", "Textfile|*.txt", "Textfile (*.txt)"},
+                      FilterCase{"SeveralPatterns", "Media (*.wav;*.mid)|*.wav;*.mid", "Media (*.wav *.mid)"},
+                      FilterCase{"WordsInParentheses", "Logs (daily)|*.log", "Logs (daily) (*.log)"},
+                      FilterCase{"TrailingSeparator", "Textfile (*.txt)|*.txt|", "Textfile (*.txt)"},
+                      FilterCase{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST(QtDialogs, ComputerBrowserReturnsTheChosenNameOrNothing)
 {
@@ -220,24 +223,25 @@ TEST(QtTimerService, TicksAndEntersItsHandlerAgainFromANestedEventLoop)
         ++ticks;
         deepest = std::max(deepest, ++depth);
         // The first tick lets events run until the timer comes again (some 5 ms later).
-        QDeadlineTimer limit(500);
-        while (ticks == 1 && !limit.hasExpired())
-            QCoreApplication::processEvents();
+        if (ticks == 1)
+            waitUntil([&] { return ticks > 1; });
         --depth;
     });
     timer.setInterval(5);
     timer.setEnabled(true);
-    QDeadlineTimer limit(1000);
-    while (ticks < 2 && !limit.hasExpired())
-        QCoreApplication::processEvents();
+    waitUntil([&] { return ticks >= 2; });
     timer.setEnabled(false);
     EXPECT_GE(ticks, 2);
     EXPECT_EQ(deepest, 2);
 
+    // While a timer of the same interval ticks three times, the stopped one does not tick.
     const int stoppedAt = ticks;
-    QDeadlineTimer quiet(20);
-    while (!quiet.hasExpired())
-        QCoreApplication::processEvents();
+    int alongside = 0;
+    QTimer same;
+    QObject::connect(&same, &QTimer::timeout, [&alongside] { ++alongside; });
+    same.start(5);
+    waitUntil([&] { return alongside >= 3; });
+    EXPECT_GE(alongside, 3);
     EXPECT_EQ(ticks, stoppedAt);
 }
 

@@ -1,4 +1,5 @@
 #include "TestServices.h"
+#include "support/WaitBound.h"
 
 #include <windows.h>
 
@@ -36,7 +37,7 @@ DWORD stateOf(SC_HANDLE service)
 
 bool waitFor(SC_HANDLE service, DWORD state)
 {
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < WaitBoundMs / 100; ++i) {
         if (stateOf(service) == state)
             return true;
         Sleep(100);

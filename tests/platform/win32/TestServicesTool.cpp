@@ -2,10 +2,11 @@
 //   wardline_test_services install | remove
 //   wardline_test_services name                       prints the computer's name
 //   wardline_test_services start NAME                 starts a service
-//   wardline_test_services wait NAME running|stopped  waits up to 20 s for the state
+//   wardline_test_services wait NAME running|stopped  waits for the state, up to the wait bound
 //   wardline_test_services clipboard                  prints the clipboard's text
 
 #include "TestServices.h"
+#include "support/WaitBound.h"
 
 #include <windows.h>
 
@@ -35,7 +36,7 @@ int waitFor(const char* name, const char* stateName)
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
     SC_HANDLE service = manager ? OpenServiceA(manager, name, SERVICE_QUERY_STATUS) : nullptr;
     bool reached = false;
-    for (int i = 0; service && i < 200 && !reached; ++i) {
+    for (int i = 0; service && i < wl::WaitBoundMs / 100 && !reached; ++i) {
         SERVICE_STATUS status{};
         reached = QueryServiceStatus(service, &status) && status.dwCurrentState == wanted;
         if (!reached)

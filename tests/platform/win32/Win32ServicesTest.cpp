@@ -2,6 +2,7 @@
 
 #include "platform/win32/Win32Services.h"
 #include "platform/AnsiCodePage.h"
+#include "support/WaitBound.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -93,7 +94,7 @@ TEST(Win32ShellTest, WideCallReachesAFolderAnsiCannotHold)
     EXPECT_LE(shell.ShellExecuteA("Open", ansi, "name", "", SW_HIDE), 32);
 
     // The started program ends at once; its file can go when it has.
-    for (int i = 0; i < 100 && !DeleteFileW(program.c_str()); ++i)
+    for (int i = 0; i < WaitBoundMs / 100 && !DeleteFileW(program.c_str()); ++i)
         Sleep(100);
     EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
 }
@@ -130,22 +131,29 @@ TEST(Win32SoundTest, AToneAskedForWhileOneSoundsFollowsItAndAThirdIsDropped)
     std::condition_variable changed;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> played;
     int releases = 0;
-    // Sounds until released, as the Win32 Beep sounds for its duration; at most 10 s, so that a Beep that waited
-    // for it fails by its time instead of hanging.
+    int unreleased = 0;
+    // Sounds until released, as the Win32 Beep sounds for its duration; at most the wait bound, so that a Beep
+    // that waited for it ends, with a tone that was never released.
+    const std::chrono::milliseconds bound(WaitBoundMs);
     platform::Win32Sound sound([&](std::uint32_t frequencyHz, std::uint32_t durationMs) {
         std::unique_lock lock(mutex);
         played.emplace_back(frequencyHz, durationMs);
         changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(10), [&] { return releases > 0; });
+        if (!changed.wait_for(lock, bound, [&] { return releases > 0; }))
+            ++unreleased;
         --releases;
     });
     const auto tonesPlayed = [&] {
         const std::lock_guard lock(mutex);
         return played.size();
     };
+    const auto tonesUnreleased = [&] {
+        const std::lock_guard lock(mutex);
+        return unreleased;
+    };
     const auto waitFor = [&](auto done) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), done);
+        return changed.wait_for(lock, bound, done);
     };
     const auto release = [&] {
         {
@@ -155,7 +163,7 @@ TEST(Win32SoundTest, AToneAskedForWhileOneSoundsFollowsItAndAThirdIsDropped)
         changed.notify_all();
     };
     const auto waitUntilSilent = [&] {
-        for (int i = 0; i < 1000 && sound.sounding(); ++i)
+        for (int i = 0; i < WaitBoundMs / 10 && sound.sounding(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
 
@@ -163,12 +171,12 @@ TEST(Win32SoundTest, AToneAskedForWhileOneSoundsFollowsItAndAThirdIsDropped)
     EXPECT_FALSE(sound.Beep(32768, 500));
     EXPECT_FALSE(sound.sounding());
 
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(sound.Beep(1300, 500));
     ASSERT_TRUE(waitFor([&] { return played.size() == 1; })) << "the tone was never played";
     EXPECT_TRUE(sound.Beep(1300, 500));
     EXPECT_TRUE(sound.Beep(1200, 100));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "Beep waited for the tone";
+    // Nothing has released the first tone yet: a Beep that waited for it came back only at its bound.
+    EXPECT_EQ(tonesUnreleased(), 0) << "Beep waited for the tone";
     EXPECT_TRUE(sound.sounding());
     EXPECT_EQ(tonesPlayed(), 1u);
 
@@ -204,7 +212,7 @@ TEST(Win32SoundTest, TheEndWaitsForTheToneThatSounds)
             ended = true;
         });
         EXPECT_TRUE(sound.Beep(1300, 200));
-        for (int i = 0; i < 1000 && !begun; ++i)
+        for (int i = 0; i < WaitBoundMs && !begun; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(begun);
     }
