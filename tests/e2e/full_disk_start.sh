@@ -56,12 +56,7 @@ dd if=/dev/zero of=.filler2 bs=4k >/dev/null 2>&1 || true
 dd if=/dev/zero of=.filler3 bs=512 >/dev/null 2>&1 || true
 ! printf 'x' > .probe 2>/dev/null || [ ! -s .probe ] || { echo "FAIL: the folder is not full"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >/dev/null 2>&1 &
-pids+=($!)
-await test -s "$out/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$out/display")
-start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
-    { pids+=("$WINDOW_MANAGER_PID"); echo "FAIL: openbox manages no window"; exit 1; }
+start_display
 unset QT_QPA_PLATFORM
 
 fail() {

@@ -29,12 +29,7 @@ later) crlf 1 > Interval ;;
 esac
 
 mkdir screen
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -fbdir "$dir/screen" 3>display.txt >/dev/null 2>&1 &
-pids+=($!)
-await test -s display.txt || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat display.txt)
-start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
-    { pids+=("$WINDOW_MANAGER_PID"); echo "FAIL: openbox manages no window"; exit 1; }
+start_display "$dir/screen"
 if [ "$tray" = tray ]; then
     trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
         --SetDockType true >/dev/null 2>&1 &

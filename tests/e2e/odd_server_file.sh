@@ -39,13 +39,7 @@ esac
 before=$(sha256sum SRV-B)
 program_before=$(sha256sum wardline)
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>display.txt >/dev/null 2>&1 &
-pids+=($!)
-await test -s display.txt
-export DISPLAY=:$(cat display.txt)
-rm display.txt
-start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
-    { pids+=("$WINDOW_MANAGER_PID"); echo "FAIL: openbox manages no window"; exit 1; }
+start_display
 unset QT_QPA_PLATFORM
 
 fail() {

@@ -90,3 +90,19 @@ answer_box() {
     done
     gone Wardline || fail "the message box stayed ($1)"
 }
+
+# start_display starts Xvfb on a display of its own (1280x1024; with $1, its frame buffer kept in that folder as
+# the file Xvfb_screen0, the screen's own picture) and openbox on it, exports DISPLAY and adds both processes
+# to pids; the run fails when either does not come.
+start_display() {
+    local fb=() file
+    [ -n "${1:-}" ] && fb=(-fbdir "$1")
+    file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "${fb[@]}" 3>"$file" >/dev/null 2>&1 &
+    pids+=($!)
+    await test -s "$file" || { echo "FAIL: Xvfb did not start"; exit 1; }
+    export DISPLAY=:$(cat "$file")
+    rm -f "$file"
+    start_window_manager && pids+=("$WINDOW_MANAGER_PID") ||
+        { pids+=("$WINDOW_MANAGER_PID"); echo "FAIL: openbox manages no window"; exit 1; }
+}
