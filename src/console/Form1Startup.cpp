@@ -137,11 +137,9 @@ bool acceptAtStart(Form1& f, const QString& name, std::optional<ServerFileRead>*
             pf().ui.msg->MsgBox(QStringLiteral("Invalid Servername !  ") + name, platform::mb::Information, kTitle);
         return false;
     }
-    if (!told) {
-        // Said without waiting: nothing before the first check may hold an unattended start.
-        NoWaiting scope;
+    // Said without waiting: start-up's scope holds until the first check.
+    if (!told)
         f.fileleftalone(name, *looked);
-    }
     acceptedAtStart().insert(name);
     if (read)
         *read = std::move(looked);
